@@ -1,0 +1,23 @@
+#pragma once
+// Everything krov says reaches the report stream (standard output or the
+// -o file) through these calls; fatal errors end the process here.
+#include <string_view>
+
+namespace krov {
+
+// Writes the text and CR LF. Write errors are ignored while the run goes on;
+// the entry checks the stream once when it closes it.
+void PrintLine(std::string_view text);
+
+// Writes the text as it is, with no line end.
+void PrintText(std::string_view text);
+
+// Writes the caption "<app name> Fatal Error", a blank and the formatted
+// message (no line end added), shows the message box and exits with -1.
+[[noreturn]] void FatalError(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+
+// Writes the text with no line end and exits with the code.
+[[noreturn]] void ExitWithMessage(std::string_view text, int code);
+
+}  // namespace krov

@@ -1,0 +1,27 @@
+#include "common/settings.h"
+
+namespace krov {
+
+Settings activeSettings;
+
+void ApplyPreset(Settings& settings, ReportType type) {
+  settings.reportType = type;
+  const bool detailed = type == ReportType::Verbose || type == ReportType::Full;
+  settings.listExcludedFiles = detailed;
+  settings.showSettings = detailed;
+  settings.showAllMatchPlaces = type == ReportType::Full;
+  switch (type) {
+    case ReportType::Normal:
+    case ReportType::Verbose:
+      settings.reportSourceLines = 4;
+      break;
+    case ReportType::Full:
+      settings.reportSourceLines = 999;
+      break;
+    default:
+      settings.reportSourceLines = 0;
+      break;
+  }
+}
+
+}  // namespace krov

@@ -1,0 +1,65 @@
+#pragma once
+// The run settings: every choice the command line can make, and the
+// process-wide copy that the data sets and the report writers read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace krov {
+
+enum class Language : int32_t {
+  Unknown = 0,
+  Text = 1,
+  Cpp = 3,
+  Java = 4,
+  CSharp = 5,
+  Delphi = 6,
+  VB = 7,
+};
+
+enum class ReportType : int32_t {
+  CompilerStyle = 0,
+  Brief = 1,
+  Normal = 2,
+  Verbose = 3,
+  Full = 4,
+};
+
+struct Settings {
+  Language forcedLanguage = Language::Unknown;
+  Language filterLanguage = Language::Unknown;
+  ReportType reportType = ReportType::Normal;
+  int32_t minMatchUnits = 8;
+  int32_t reportSourceLines = 4;
+  int32_t excerptLineWidth = 78;
+  int32_t reportLimit = 128;
+  bool ignoreLineBreaks = false;
+  bool recurseSubdirectories = false;
+  bool compressWhiteSpaces = true;
+  bool listExcludedFiles = false;
+  bool showSettings = false;
+  bool showAllMatchPlaces = false;
+  bool skipComments = true;
+  bool excludeSameNameFiles = true;
+  bool skipStrings = true;
+  bool preprocessOnly = false;
+  bool omitRunDetails = false;
+  std::string outputFile;
+  std::vector<std::string> paths;
+  // Number of path arguments before -p; 0 means no plagiarism sources.
+  int32_t sourcePathStart = 0;
+};
+
+// The window size the search really uses: a window of 0 units would be
+// empty, so -0 searches like -1.
+inline int32_t WindowUnits(const Settings& settings) {
+  return settings.minMatchUnits < 1 ? 1 : settings.minMatchUnits;
+}
+
+// Sets the five fields a report-style option controls.
+void ApplyPreset(Settings& settings, ReportType type);
+
+// The settings of the current run, assigned when the walk begins.
+extern Settings activeSettings;
+
+}  // namespace krov

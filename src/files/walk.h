@@ -1,0 +1,17 @@
+#pragma once
+// Expands the path arguments into files, in a fixed order, and hands each to
+// admission.
+#include <cstdint>
+#include <string>
+
+#include "common/settings.h"
+
+namespace krov {
+
+// True when an invalid path ended the walk (its message is printed).
+bool collectFiles(const Settings& settings);
+
+void scanFolder(const Settings& settings, uint8_t group, bool subfoldersPass,
+                std::string folder, const std::string& mask);
+
+}  // namespace krov

@@ -1,0 +1,56 @@
+#include "platform/output_stream.h"
+
+#include <cstdio>
+
+namespace krov {
+namespace {
+
+// A large buffer keeps the report to few system calls.
+constexpr size_t kOutputBufferSize = 1 << 16;
+char outputBuffer[kOutputBufferSize];
+bool bufferInstalled = false;
+// After a failed reopen the old stream is gone; nothing may write to it.
+bool streamUsable = true;
+
+void InstallBuffer() {
+  if (!bufferInstalled) {
+    setvbuf(stdout, outputBuffer, _IOFBF, kOutputBufferSize);
+    bufferInstalled = true;
+  }
+}
+
+}  // namespace
+
+bool SetBinaryOutput() {
+  InstallBuffer();
+  return true;
+}
+
+bool ReopenOutput(const std::string& path) {
+  fflush(stdout);
+  if (freopen(path.c_str(), "wb", stdout) == nullptr) {
+    streamUsable = false;
+    return false;
+  }
+  bufferInstalled = false;
+  InstallBuffer();
+  return true;
+}
+
+void WriteOutput(const char* data, size_t length) {
+  if (length != 0 && streamUsable) fwrite(data, 1, length, stdout);
+}
+
+void FlushOutput() {
+  if (streamUsable) fflush(stdout);
+}
+
+bool CloseOutput() {
+  if (!streamUsable) return false;
+  const bool flushed = fflush(stdout) == 0;
+  const bool clean = !ferror(stdout);
+  const bool closed = fclose(stdout) == 0;
+  return flushed && clean && closed;
+}
+
+}  // namespace krov

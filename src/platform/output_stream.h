@@ -1,0 +1,24 @@
+#pragma once
+// The report stream: the process's standard output, possibly reopened on a
+// file. POSIX streams translate no line ends, so bytes pass unchanged.
+#include <cstddef>
+#include <string>
+
+namespace krov {
+
+// Puts the stream into binary mode; always succeeds here.
+bool SetBinaryOutput();
+
+// Reopens standard output on the file, created or truncated.
+bool ReopenOutput(const std::string& path);
+
+// Appends bytes to the stream; errors surface when it is closed.
+void WriteOutput(const char* data, size_t length);
+
+// Pushes buffered bytes out (before the process ends on an error).
+void FlushOutput();
+
+// Flushes and closes the stream; false when anything written was lost.
+bool CloseOutput();
+
+}  // namespace krov

@@ -1,0 +1,29 @@
+#pragma once
+// Reading one file as raw bytes. Only regular files (or links to them) open;
+// folders, FIFOs, sockets and devices fail at once without blocking.
+#include <cstddef>
+#include <cstdint>
+
+namespace krov {
+
+class RawFile {
+ public:
+  RawFile() = default;
+  RawFile(const RawFile&) = delete;
+  RawFile& operator=(const RawFile&) = delete;
+  ~RawFile() { close(); }
+
+  // True when the path names a readable regular file, now open.
+  bool open(const char* path);
+  // Bytes read into the buffer; 0 at end of file, -1 on a read error.
+  int64_t read(void* buffer, size_t size);
+  // Moves to an absolute position; false when it cannot.
+  bool seek(int64_t position);
+  void close();
+  bool isOpen() const { return descriptor >= 0; }
+
+ private:
+  int descriptor = -1;
+};
+
+}  // namespace krov

@@ -1,0 +1,49 @@
+#include "report/format.h"
+
+#include <cstdio>
+
+namespace krov {
+
+std::string FormatNumber(int32_t n) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%d", static_cast<int>(n));
+  return std::string(text, static_cast<size_t>(length));
+}
+
+std::string FormatHexNumber(int32_t n) {
+  char text[16];
+  const int length =
+      std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(static_cast<uint32_t>(n)));
+  return std::string(text, static_cast<size_t>(length));
+}
+
+std::string FormatNumber4(int32_t n) {
+  const std::string padded = "0000000000" + FormatNumber(n);
+  return padded.substr(padded.size() - 4);
+}
+
+std::string FormatCount(int32_t n, std::string_view word) {
+  std::string text = FormatNumber(n);
+  text.push_back(' ');
+  text.append(word);
+  if (n != 1) text.push_back('s');
+  return text;
+}
+
+int32_t VisibleLength(std::string_view text) {
+  int32_t count = 0;
+  bool inTag = false;
+  for (const char c : text) {
+    if (c == '<') {
+      inTag = true;
+    } else if (c == '>') {
+      inTag = false;
+      ++count;
+    } else if (!inTag) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace krov

@@ -1,0 +1,15 @@
+#pragma once
+// Number and count formatting shared by every report writer.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace krov {
+
+std::string FormatNumber(int32_t n);        // "%d"
+std::string FormatHexNumber(int32_t n);     // "%x" of the unsigned value
+std::string FormatNumber4(int32_t n);       // last four of ten zeros + "%d"
+std::string FormatCount(int32_t n, std::string_view word);  // "2 files", "1 file"
+int32_t VisibleLength(std::string_view text);  // characters outside <...> tags
+
+}  // namespace krov

@@ -1,0 +1,13 @@
+#pragma once
+// The run summary and the excluded-files listing at the end of pass 1.
+#include <string>
+
+#include "search/run_statistics.h"
+
+namespace krov {
+
+void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
+                  bool omitRunDetails);
+void PrintExcludedFiles(const RunStatistics& statistics);
+
+}  // namespace krov

@@ -1,0 +1,32 @@
+#pragma once
+// A shared piece of text and every place where it occurs; the report order.
+#include <cstdint>
+#include <vector>
+
+#include "search/fingerprint.h"
+
+namespace krov {
+
+struct DataSet {
+  uint32_t key = 0;             // crc of the first window of every place
+  Fingerprint representative;   // the first place with the most chars
+  bool hasSuspicious = false;
+  bool hasSource = false;
+  int32_t totalChars = 0;
+  std::vector<Fingerprint> places;  // in the order they joined
+};
+
+// Adds both places of a finished fragment to the data set of its key.
+void JoinDataSet(uint32_t key, const Fingerprint& newPlace, const Fingerprint& oldPlace);
+
+// Adds the place unless one of the same file starts fewer than N units away.
+void AddPlace(DataSet& dataSet, const Fingerprint& place);
+
+// Fills the report order (dropping one-sided data sets when -p is in force),
+// sets fragmentCount and sorts.
+void OrderDataSets();
+
+// True when a is reported before b.
+bool DataSetBefore(const DataSet& a, const DataSet& b);
+
+}  // namespace krov

@@ -1,0 +1,38 @@
+#pragma once
+// The run-wide state of a search: the file table, the maps that match
+// windows and whole files, the data sets and their report order.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "search/data_set.h"
+#include "search/fingerprint.h"
+#include "search/run_statistics.h"
+
+namespace krov {
+
+struct FileRecord {
+  uint32_t wholeFileCrc = 0;
+  int32_t lineCount = 0;
+  std::string path;  // full path: folder with its trailing '/', then the name
+  std::string name;  // as the directory search returned it
+};
+
+struct SearchState {
+  std::vector<FileRecord> files;
+  std::map<uint32_t, int32_t> wholeFileCrcs;
+  std::map<uint32_t, Fingerprint> fingerprintIndex;
+  std::map<uint32_t, DataSet> dataSets;
+  std::vector<DataSet*> reportOrder;  // points into dataSets
+  std::string baseDirectory;
+  RunStatistics statistics;
+
+  // Empties the files, maps and report order, giving their memory back;
+  // leaves the statistics and the base directory alone.
+  void clear();
+};
+
+extern SearchState searchState;
+
+}  // namespace krov

@@ -1,0 +1,30 @@
+#pragma once
+// What the normaliser feeds: a sink of units (lines or words) that keeps its
+// own copy of the run settings.
+#include <cstdint>
+
+#include "common/settings.h"
+
+namespace krov {
+
+class CfgUser {
+ public:
+  // Copies the settings; the path list, which nothing downstream reads and
+  // which can be long when a shell expands a mask, is left out of the copy.
+  explicit CfgUser(const Settings& runSettings);
+
+  Settings settings;
+};
+
+class BasicRingBuffer : public CfgUser {
+ public:
+  using CfgUser::CfgUser;
+  virtual ~BasicRingBuffer() = default;
+
+  // One unit in file order: 1-based line number, byte offset of its first
+  // character, and `length` bytes of text valid only during the call.
+  virtual void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+                        int32_t length) = 0;
+};
+
+}  // namespace krov
