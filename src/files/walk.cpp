@@ -1,11 +1,105 @@
 #include "files/walk.h"
 
+#include <vector>
+
+#include "common/console.h"
+#include "files/admission.h"
+#include "platform/file_system.h"
+#include "search/search_state.h"
+
 namespace krov {
+namespace {
+
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
+// Hands every file of the listing that matches the mask to admission and
+// counts the folder as scanned.
+void AdmitFiles(const Settings& settings, uint8_t group, const std::string& folder,
+                const std::string& mask, const std::vector<DirectoryEntry>& listing,
+                bool filterByMask) {
+  for (const DirectoryEntry& entry : listing) {
+    if (entry.isFolder) continue;
+    if (filterByMask && !MatchesPattern(entry.name.c_str(), mask.c_str())) continue;
+    admitFile(folder, entry.name, group, settings);
+  }
+  ++searchState.statistics.folderCount;
+}
+
+// Everything below the folder: for each subfolder, first what lies below it,
+// then its own files. Each folder is listed once and the listing serves both.
+// Links to folders are not entered, so a link loop cannot make the walk endless.
+void WalkSubfolders(const Settings& settings, uint8_t group, const std::string& folder,
+                    const std::string& mask, const std::vector<DirectoryEntry>& listing) {
+  for (const DirectoryEntry& entry : listing) {
+    if (!entry.isFolder || entry.isLinkToFolder || IsDotEntry(entry.name)) continue;
+    const std::string subfolder = folder + entry.name + "/";
+    const std::vector<DirectoryEntry> subListing = SearchDirectory(subfolder, "*");
+    WalkSubfolders(settings, group, subfolder, mask, subListing);
+    AdmitFiles(settings, group, subfolder, mask, subListing, true);
+  }
+}
+
+void ReportInvalidPath(const std::string& path) {
+  PrintLine("Invalid path specified:");
+  PrintLine(path);
+}
+
+}  // namespace
 
 bool collectFiles(const Settings& settings) {
   activeSettings = settings;
-  return false;  // stub
+  for (size_t i = 0; i < settings.paths.size(); ++i) {
+    const std::string& argument = settings.paths[i];
+    const uint8_t group = static_cast<int32_t>(i) < settings.sourcePathStart ? 0 : 1;
+
+    std::string path = argument;
+    bool isFolder = false;
+    bool isFileName = false;
+    if (!GetPathAttributes(path, &isFolder)) {
+      if (path.find_first_of("*?") == std::string::npos) {
+        ReportInvalidPath(argument);
+        return true;
+      }
+    } else if (isFolder) {
+      if (!EndsInSeparator(path)) path.push_back('/');
+      path.push_back('*');
+    } else {
+      isFileName = true;
+    }
+
+    std::string fullPath;
+    if (!GetFullPath(path, &fullPath)) {
+      ReportInvalidPath(argument);
+      return true;
+    }
+    const size_t lastSeparator = fullPath.rfind('/');
+    const std::string mask = fullPath.substr(lastSeparator + 1);
+    if (mask.empty()) {
+      ReportInvalidPath(argument);
+      return true;
+    }
+    const std::string folder = fullPath.substr(0, lastSeparator + 1);
+
+    scanFolder(settings, group, false, folder, mask);
+    if (!isFileName && settings.recurseSubdirectories) {
+      scanFolder(settings, group, true, folder, mask);
+    }
+  }
+  return false;
 }
-void scanFolder(const Settings&, uint8_t, bool, std::string, const std::string&) {}  // stub
+
+void scanFolder(const Settings& settings, uint8_t group, bool subfoldersPass,
+                std::string folder, const std::string& mask) {
+  if (!EndsInSeparator(folder)) folder.push_back('/');
+  if (subfoldersPass) {
+    WalkSubfolders(settings, group, folder, mask, SearchDirectory(folder, "*"));
+  } else {
+    AdmitFiles(settings, group, folder, mask, SearchDirectory(folder, mask), false);
+  }
+}
 
 }  // namespace krov
