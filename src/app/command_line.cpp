@@ -1,10 +1,7 @@
 #include "app/command_line.h"
 
-#include <cstdlib>
-
 #include "common/console.h"
 #include "common/exit_codes.h"
-#include "platform/output_stream.h"
 
 namespace krov {
 namespace {
@@ -131,8 +128,7 @@ void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven)
       case 'h':
       case '?':
         PrintUsage();
-        FlushOutput();
-        std::exit(kExitOk);
+        EndProcess(kExitOk);
       case 'k':
         ++cursor;
         SkipWhiteSpace(cursor);
@@ -186,8 +182,7 @@ void ParseCommandLine(const std::string& commandLine, Settings& settings) {
   SkipWhiteSpace(cursor);
   if (*cursor == '\0') {
     PrintUsage();
-    FlushOutput();
-    std::exit(kExitUsage);
+    EndProcess(kExitUsage);
   }
   while (*cursor != '\0') {
     SkipWhiteSpace(cursor);
