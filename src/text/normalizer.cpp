@@ -20,11 +20,22 @@ enum class CharClass : uint8_t {
   None,
 };
 
-// One table look-up per byte gives both its class and the byte as the unit
-// shows it (letters folded to capitals for the case-insensitive languages).
+// Bits of ByteInfo::stops: the bytes at which a skip over a comment or a
+// string constant must look closer. Line feeds and binary bytes stop every
+// skip (line feeds are counted, binary bytes end the text).
+constexpr uint8_t kStopLineEnd = 1;
+constexpr uint8_t kStopDoubleQuote = 2;
+constexpr uint8_t kStopSingleQuote = 4;
+constexpr uint8_t kStopAsterisk = 8;
+constexpr uint8_t kStopBrace = 16;
+
+// One table look-up per byte gives its class, the byte as the unit shows it
+// (letters folded to capitals for the case-insensitive languages) and the
+// skips it stops.
 struct ByteInfo {
   CharClass cls;
   char byte;
+  uint8_t stops;
 };
 
 // A token and a line unit hold at most 3199 bytes; 3200 is a failure.
@@ -78,10 +89,13 @@ class Normalizer {
   Current skipBlockComment(char closer);
   Current skipBraceComment();
   int extendRun();
-  int completeToken(CharClass next);
-  void startToken(Current current);
+  void skipUntil(uint8_t stops);
+  inline int completeToken(CharClass next);
+  inline void startToken(Current current);
   int finish();
-  bool pendingIs(char c) const { return tokenClass == CharClass::Punctuation && token[0] == c; }
+  bool pendingIs(char c) const {
+    return tokenClass == CharClass::Punctuation && unit[lineLength] == c;
+  }
 
   static int32_t Offset(int64_t position) {
     // Units carry the low 32 bits of the file position.
@@ -118,8 +132,11 @@ class Normalizer {
   int lineLength = 0;
 
   ByteInfo table[256];
-  char token[kUnitLimit];
-  char line[kUnitLimit];
+  // The line unit, followed by the pending token: a token is built where it
+  // will stand in the line, so taking it only moves lineLength. In word mode
+  // lineLength stays 0 and the token is the unit. A line below the limit plus
+  // a token below the limit always fit.
+  char unit[2 * kUnitLimit];
 };
 
 void Normalizer::buildTable(bool foldCase) {
@@ -138,7 +155,12 @@ void Normalizer::buildTable(bool foldCase) {
     }
     const int shown = foldCase && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     info.byte = static_cast<char>(static_cast<unsigned char>(shown));
+    info.stops = info.cls == CharClass::Binary || info.cls == CharClass::LineBreak ? kStopLineEnd : 0;
   }
+  table[static_cast<int>('"')].stops = kStopDoubleQuote;
+  table[static_cast<int>('\'')].stops = kStopSingleQuote;
+  table[static_cast<int>('*')].stops = kStopAsterisk;
+  table[static_cast<int>('}')].stops = kStopBrace;
   if (doubleQuoteStrings) table[static_cast<int>('"')].cls = CharClass::Special;
   if (singleQuoteStrings || quoteComments) table[static_cast<int>('\'')].cls = CharClass::Special;
   if (lineComments || blockComments) table[static_cast<int>('/')].cls = CharClass::Special;
@@ -167,7 +189,7 @@ int Normalizer::run() {
     if (current.cls == CharClass::End) return finish();
     if (current.cls == tokenClass &&
         (current.cls == CharClass::Word || current.cls == CharClass::Space)) {
-      token[tokenLength++] = current.byte;
+      unit[lineLength + tokenLength++] = current.byte;
       if (tokenLength == kUnitLimit) return -2;
     } else {
       if (const int result = completeToken(current.cls); result != 0) return result;
@@ -185,8 +207,9 @@ int Normalizer::run() {
 int Normalizer::extendRun() {
   const unsigned char* p = reader.unreadBegin();
   const unsigned char* const end = reader.unreadEnd();
-  char* out = token + tokenLength;
-  char* const outEnd = token + kUnitLimit;
+  char* const tokenStart = unit + lineLength;
+  char* out = tokenStart + tokenLength;
+  char* const outEnd = tokenStart + kUnitLimit;
   const CharClass cls = tokenClass;
   while (p != end && out != outEnd) {
     const ByteInfo info = table[*p];
@@ -195,7 +218,7 @@ int Normalizer::extendRun() {
     ++p;
   }
   reader.skip(p);
-  tokenLength = static_cast<int>(out - token);
+  tokenLength = static_cast<int>(out - tokenStart);
   return tokenLength == kUnitLimit ? -2 : 0;
 }
 
@@ -213,7 +236,7 @@ Normalizer::Current Normalizer::applyRules(Current current) {
       return skipToLineEnd();
     } else if (c == '*' && ((blockComments && pendingIs('/')) ||
                             (parenComments && pendingIs('(')))) {
-      const char closer = token[0] == '/' ? '/' : ')';
+      const char closer = unit[lineLength] == '/' ? '/' : ')';
       tokenClass = CharClass::None;
       tokenLength = 0;
       return skipBlockComment(closer);
@@ -226,8 +249,19 @@ Normalizer::Current Normalizer::applyRules(Current current) {
   return current;
 }
 
+// Passes over the bytes of the buffer that stop none of the given skips; the
+// byte that stops it is then read as usual, so line feeds are counted in one
+// place only.
+void Normalizer::skipUntil(uint8_t stops) {
+  const unsigned char* p = reader.unreadBegin();
+  const unsigned char* const end = reader.unreadEnd();
+  while (p != end && (table[*p].stops & stops) == 0) ++p;
+  reader.skip(p);
+}
+
 Normalizer::Current Normalizer::skipToLineEnd() {
   for (;;) {
+    skipUntil(kStopLineEnd);
     const Current next = read();
     if (next.cls == CharClass::LineBreak || next.cls == CharClass::Binary ||
         next.cls == CharClass::End) {
@@ -239,7 +273,9 @@ Normalizer::Current Normalizer::skipToLineEnd() {
 // No escape character is recognised: a constant ends at the first quote of
 // its kind, or at the end of its line.
 Normalizer::Current Normalizer::skipString(char quote) {
+  const uint8_t stops = kStopLineEnd | (quote == '"' ? kStopDoubleQuote : kStopSingleQuote);
   for (;;) {
+    skipUntil(stops);
     const Current next = read();
     if (next.cls == CharClass::LineBreak || next.cls == CharClass::Binary ||
         next.cls == CharClass::End) {
@@ -256,6 +292,8 @@ Normalizer::Current Normalizer::skipBlockComment(char closer) {
   bool afterAsterisk = false;
   bool spannedLines = false;
   for (;;) {
+    // Right after an asterisk the closing character must be looked at.
+    if (!afterAsterisk) skipUntil(kStopLineEnd | kStopAsterisk);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
     if (next.cls == CharClass::LineBreak) spannedLines = true;
@@ -268,6 +306,7 @@ Normalizer::Current Normalizer::skipBlockComment(char closer) {
 
 Normalizer::Current Normalizer::skipBraceComment() {
   for (;;) {
+    skipUntil(kStopLineEnd | kStopBrace);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
     if (next.byte == '}') return {' ', CharClass::Space};
@@ -280,10 +319,9 @@ int Normalizer::completeToken(CharClass next) {
     case CharClass::Word:
     case CharClass::Punctuation:
       if (wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), token, tokenLength);
+        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
       } else {
         if (lineLength + tokenLength >= kUnitLimit) return -4;
-        std::memcpy(line + lineLength, token, static_cast<size_t>(tokenLength));
         lineLength += tokenLength;
       }
       previousTaken = tokenClass;
@@ -294,17 +332,16 @@ int Normalizer::completeToken(CharClass next) {
         // A blank survives only between two words.
         if (previousTaken == CharClass::Word && next == CharClass::Word) {
           if (lineLength + 1 >= kUnitLimit) return -3;
-          line[lineLength++] = ' ';
+          unit[lineLength++] = ' ';
         }
       } else {
         if (lineLength + tokenLength >= kUnitLimit) return -4;
-        std::memcpy(line + lineLength, token, static_cast<size_t>(tokenLength));
         lineLength += tokenLength;
       }
       break;
     case CharClass::LineBreak:
       if (!wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), line, lineLength);
+        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, lineLength);
         lineLength = 0;
       }
       previousTaken = CharClass::LineBreak;
@@ -317,7 +354,7 @@ int Normalizer::completeToken(CharClass next) {
 
 void Normalizer::startToken(Current current) {
   tokenClass = current.cls;
-  token[0] = current.byte;
+  unit[lineLength] = current.byte;
   tokenLength = 1;
   if (current.cls == CharClass::LineBreak) {
     // The unit this line feed ends is handed over only after the next byte
@@ -333,7 +370,7 @@ void Normalizer::startToken(Current current) {
 int Normalizer::finish() {
   if (wordMode) {
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
-      sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), token, tokenLength);
+      sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
     }
     return 0;
   }
@@ -341,7 +378,7 @@ int Normalizer::finish() {
   // An empty file has no lines at all.
   if (reader.nextPosition() == reader.startPosition) return 0;
   if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
-  sink.pushUnit(static_cast<int32_t>(lineCount + 1), Offset(lineStart), line, lineLength);
+  sink.pushUnit(static_cast<int32_t>(lineCount + 1), Offset(lineStart), unit, lineLength);
   return 0;
 }
 
