@@ -3,6 +3,7 @@
 // excerpts are read from, and the report stream captured as bytes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,9 +17,11 @@ namespace krov {
 class ScratchFolder {
  public:
   ScratchFolder() {
+    // A short name keeps the place lists of the tests on one line each.
     std::random_device random;
-    folder = std::filesystem::temp_directory_path() /
-             ("krov_report_test." + std::to_string(random()) + std::to_string(random()));
+    char name[16];
+    std::snprintf(name, sizeof name, "krov.%08x", static_cast<unsigned>(random()));
+    folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(folder);
   }
   ~ScratchFolder() {
