@@ -1,9 +1,137 @@
 #include "report/excerpt.h"
 
-namespace krov {
+#include <algorithm>
+#include <cstddef>
 
-void PrintExcerpt(const Fingerprint&) {}  // stub
-std::string BuildExcerpt(const std::string&, int32_t, int32_t, int32_t, int32_t) { return {}; }  // stub
-std::string WrapLine(std::string_view text, int32_t, std::string_view) { return std::string(text); }  // stub
+#include "common/console.h"
+#include "common/settings.h"
+#include "platform/raw_file.h"
+#include "report/format.h"
+#include "report/place_path.h"
+#include "report/report_state.h"
+
+namespace krov {
+namespace {
+
+// A longer physical line is handed out in pieces of this size, each piece
+// counted as a line of the place.
+constexpr size_t kMaxLineBytes = 3189;
+// A wrap never makes a piece shorter than this, so a long token is cut
+// after 16 characters instead of into slivers.
+constexpr size_t kShortestPiece = 16;
+constexpr std::string_view kContinuation = "\r\n     ";
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Reads a file line by line through a buffer of its own; the excerpt reads
+// a few lines from a position, so it needs no more than this.
+class LineReader {
+ public:
+  explicit LineReader(RawFile& file) : file(file) {}
+
+  // The next line, up to and including its '\n', at most kMaxLineBytes
+  // bytes. False when nothing is left or the file could not be read: a
+  // read error ends the excerpt like the end of the file.
+  bool readLine(std::string& line) {
+    line.clear();
+    while (line.size() < kMaxLineBytes) {
+      if (start == end && !fill()) break;
+      const size_t room = std::min(end - start, kMaxLineBytes - line.size());
+      const char* first = buffer + start;
+      const char* feed = std::find(first, first + room, '\n');
+      const bool complete = feed != first + room;
+      const size_t taken = static_cast<size_t>(feed - first) + (complete ? 1 : 0);
+      line.append(first, taken);
+      start += taken;
+      if (complete) break;
+    }
+    return !failed && !line.empty();
+  }
+
+ private:
+  bool fill() {
+    if (atEnd || failed) return false;
+    const int64_t n = file.read(buffer, sizeof buffer);
+    if (n <= 0) {
+      if (n < 0) failed = true;
+      atEnd = true;
+      return false;
+    }
+    start = 0;
+    end = static_cast<size_t>(n);
+    return true;
+  }
+
+  RawFile& file;
+  char buffer[4096];
+  size_t start = 0;
+  size_t end = 0;
+  bool atEnd = false;
+  bool failed = false;
+};
+
+}  // namespace
+
+void PrintExcerpt(const Fingerprint& place) {
+  if (reportState.printedItems > activeSettings.reportLimit) return;
+  ++reportState.printedItems;
+  PrintLine(BuildExcerpt(PlacePath(place), place.offset, place.lineCount,
+                         activeSettings.reportSourceLines, activeSettings.excerptLineWidth));
+}
+
+std::string BuildExcerpt(const std::string& path, int32_t offset, int32_t lineCount,
+                         int32_t k, int32_t width) {
+  if (k <= 0) return std::string();
+  RawFile file;
+  if (!file.open(path.c_str())) return std::string();
+  // A negative offset cannot be a position; seek refuses it.
+  if (!file.seek(offset)) return std::string();
+
+  // Wide arithmetic: -k accepts any number of digits, and 2k + 2 must not wrap.
+  const int64_t shown = int64_t{k};
+  const bool shortened = int64_t{lineCount} > 2 * shown + 2;
+  const int64_t tailStart = int64_t{lineCount} - shown;
+
+  std::string text;
+  std::string line;
+  LineReader reader(file);
+  for (int64_t i = 0; i < lineCount; ++i) {
+    if (!reader.readLine(line)) break;
+    if (!shortened || i < shown || i >= tailStart) {
+      text += FormatNumber4(static_cast<int32_t>(i + 1));
+      text += ' ';
+      text += WrapLine(line, width, kContinuation);
+    }
+    if (shortened && i == shown - 1) {
+      text += "...";
+      text += FormatCount(static_cast<int32_t>(int64_t{lineCount} - 2 * shown), "line");
+      text += " skipped...\r\n";
+    }
+  }
+  return text;
+}
+
+std::string WrapLine(std::string_view text, int32_t width, std::string_view prefix) {
+  // The room left beside the prefix; at least one byte, so that every
+  // piece makes progress whatever width a caller passes.
+  const int64_t room = int64_t{width} - static_cast<int64_t>(prefix.size());
+  const size_t w = room < 1 ? 1 : static_cast<size_t>(room);
+
+  std::string result;
+  while (!text.empty()) {
+    size_t n = text.size();
+    if (text.size() > w) {
+      // Break at a blank (kept with either side) so that words stay whole.
+      auto isCut = [&](size_t at) { return IsBlank(text[at - 1]) || IsBlank(text[at]); };
+      n = w;
+      while (n > kShortestPiece && !isCut(n)) --n;
+      if (!isCut(n)) n = std::min(kShortestPiece, text.size());
+    }
+    if (!result.empty()) result += prefix;
+    result.append(text.substr(0, n));
+    text.remove_prefix(n);
+  }
+  return result;
+}
 
 }  // namespace krov

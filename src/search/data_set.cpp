@@ -1,10 +1,68 @@
 #include "search/data_set.h"
 
+#include <algorithm>
+
+#include "common/settings.h"
+#include "search/search_state.h"
+
 namespace krov {
 
-void JoinDataSet(uint32_t, const Fingerprint&, const Fingerprint&) {}  // stub
-void AddPlace(DataSet&, const Fingerprint&) {}  // stub
-void OrderDataSets() {}  // stub
-bool DataSetBefore(const DataSet&, const DataSet&) { return false; }  // stub
+void JoinDataSet(const CrcKey& key, const Fingerprint& newPlace, const Fingerprint& oldPlace) {
+  auto found = searchState.dataSets.find(key);
+  if (found == searchState.dataSets.end()) {
+    DataSet dataSet;
+    dataSet.key = key.crc;
+    dataSet.keyCheck = key.check;
+    dataSet.representative = newPlace;
+    found = searchState.dataSets.emplace(key, std::move(dataSet)).first;
+  }
+  AddPlace(found->second, newPlace);
+  AddPlace(found->second, oldPlace);
+}
+
+void AddPlace(DataSet& dataSet, const Fingerprint& place) {
+  const int32_t n = WindowUnits(activeSettings);
+  for (const Fingerprint& p : dataSet.places) {
+    if (p.fileIndex == place.fileIndex && place.unitIndex - n < p.unitIndex &&
+        p.unitIndex < place.unitIndex + n) {
+      return;
+    }
+  }
+  dataSet.places.push_back(place);
+  dataSet.totalChars += place.chars;
+  if (place.chars > dataSet.representative.chars) dataSet.representative = place;
+  if (place.group == 0) dataSet.hasSuspicious = true;
+  if (place.group == 1) dataSet.hasSource = true;
+}
+
+void OrderDataSets() {
+  RunStatistics& statistics = searchState.statistics;
+  statistics.fragmentCount = 0;
+  searchState.reportOrder.clear();
+  const bool bothGroups = activeSettings.sourcePathStart != 0;
+  for (auto& entry : searchState.dataSets) {
+    DataSet& dataSet = entry.second;
+    if (bothGroups && !(dataSet.hasSuspicious && dataSet.hasSource)) continue;
+    searchState.reportOrder.push_back(&dataSet);
+    statistics.fragmentCount += static_cast<int32_t>(dataSet.places.size());
+  }
+  std::sort(searchState.reportOrder.begin(), searchState.reportOrder.end(),
+            [](const DataSet* a, const DataSet* b) { return DataSetBefore(*a, *b); });
+}
+
+bool DataSetBefore(const DataSet& a, const DataSet& b) {
+  if (a.totalChars != b.totalChars) return a.totalChars > b.totalChars;
+  // The weight wraps as a 32-bit product, so a heavy data set can sort low.
+  const uint32_t weightA =
+      static_cast<uint32_t>(a.places.size()) * static_cast<uint32_t>(a.representative.chars);
+  const uint32_t weightB =
+      static_cast<uint32_t>(b.places.size()) * static_cast<uint32_t>(b.representative.chars);
+  if (weightA != weightB) return weightA > weightB;
+  const Fingerprint& ra = a.representative;
+  const Fingerprint& rb = b.representative;
+  if (ra.chars != rb.chars) return ra.chars > rb.chars;
+  if (ra.fileIndex != rb.fileIndex) return ra.fileIndex > rb.fileIndex;
+  return ra.unitIndex > rb.unitIndex;
+}
 
 }  // namespace krov

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "search/crc_key.h"
 #include "search/fingerprint.h"
 
 namespace krov {
 
 struct DataSet {
   uint32_t key = 0;             // crc of the first window of every place
+  uint64_t keyCheck = 0;        // check value of that window's text
   Fingerprint representative;   // the first place with the most chars
   bool hasSuspicious = false;
   bool hasSource = false;
@@ -16,8 +18,9 @@ struct DataSet {
   std::vector<Fingerprint> places;  // in the order they joined
 };
 
-// Adds both places of a finished fragment to the data set of its key.
-void JoinDataSet(uint32_t key, const Fingerprint& newPlace, const Fingerprint& oldPlace);
+// Adds both places of a finished fragment to the data set of the fragment's
+// first window text, which is made when the text is new.
+void JoinDataSet(const CrcKey& key, const Fingerprint& newPlace, const Fingerprint& oldPlace);
 
 // Adds the place unless one of the same file starts fewer than N units away.
 void AddPlace(DataSet& dataSet, const Fingerprint& place);

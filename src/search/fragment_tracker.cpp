@@ -1,11 +1,60 @@
 #include "search/fragment_tracker.h"
 
+#include "search/data_set.h"
+#include "search/search_state.h"
+
 namespace krov {
 
 FragmentTracker::FragmentTracker(const Settings& settings, int32_t fileIndex)
     : CfgUser(settings), fileIndex(fileIndex) {}
-void FeedFingerprint(const Fingerprint&, FragmentTracker&) {}  // stub
-void ExtendOrStart(FragmentTracker&, const Fingerprint&, const Fingerprint&) {}  // stub
-void FlushFragment(FragmentTracker&) {}  // stub
+
+void FeedFingerprint(const Fingerprint& fingerprint, uint64_t check, FragmentTracker& tracker) {
+  const CrcKey key{fingerprint.crc, check};
+  Fingerprint old;
+  if (!searchState.fingerprintIndex.find(key, old)) {
+    // A new text is only remembered: the current fragment goes on unless a
+    // later window fails to extend it.
+    searchState.fingerprintIndex.insert(key, fingerprint);
+    return;
+  }
+  ExtendOrStart(tracker, fingerprint, check, old);
+}
+
+void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint64_t check,
+                   const Fingerprint& oldWindow) {
+  const int32_t n = WindowUnits(tracker.settings);
+  // Windows that share units of one file are the same text seen twice, not
+  // a copy; at N units apart they no longer share any.
+  if (oldWindow.fileIndex == newWindow.fileIndex &&
+      newWindow.unitIndex - n < oldWindow.unitIndex &&
+      oldWindow.unitIndex < newWindow.unitIndex + n) {
+    return;
+  }
+  if (newWindow.unitIndex == tracker.lastNew.unitIndex + 1 &&
+      oldWindow.fileIndex == tracker.lastOld.fileIndex &&
+      oldWindow.unitIndex == tracker.lastOld.unitIndex + 1) {
+    // Both sides advanced by one unit: each place grows by its newest unit.
+    tracker.fragment.newPlace.chars += newWindow.lastUnitChars;
+    tracker.fragment.oldPlace.chars += oldWindow.lastUnitChars;
+  } else {
+    FlushFragment(tracker);
+    tracker.fragment.key = newWindow.crc;
+    tracker.fragment.keyCheck = check;
+    tracker.fragment.newPlace = newWindow;
+    tracker.fragment.oldPlace = oldWindow;
+  }
+  tracker.lastNew = newWindow;
+  tracker.lastOld = oldWindow;
+}
+
+void FlushFragment(FragmentTracker& tracker) {
+  if (tracker.lastOld.fileIndex <= -1) return;
+  Fragment& f = tracker.fragment;
+  // The places end with the last unit of the last matched window pair.
+  f.newPlace.lineCount = tracker.lastNew.line + tracker.lastNew.lineCount - f.newPlace.line;
+  f.oldPlace.lineCount = tracker.lastOld.line + tracker.lastOld.lineCount - f.oldPlace.line;
+  JoinDataSet(CrcKey{f.key, f.keyCheck}, f.newPlace, f.oldPlace);
+  tracker.lastOld = Fingerprint();
+}
 
 }  // namespace krov

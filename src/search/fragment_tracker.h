@@ -8,11 +8,13 @@
 namespace krov {
 
 struct Fragment {
-  uint32_t key = 0;
+  uint32_t key = 0;       // crc of the first window on both sides
+  uint64_t keyCheck = 0;  // check value of that window's text
   Fingerprint newPlace;
   Fingerprint oldPlace;
 };
 
+// There is a current fragment exactly when lastOld.fileIndex is not -1.
 class FragmentTracker : public CfgUser {
  public:
   FragmentTracker(const Settings& settings, int32_t fileIndex);
@@ -23,9 +25,16 @@ class FragmentTracker : public CfgUser {
   Fragment fragment;
 };
 
-void FeedFingerprint(const Fingerprint& fingerprint, FragmentTracker& tracker);
-void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow,
+// Looks the window up by its CRC-32 and check value: stores it when its text
+// is new to the run, otherwise extends or starts a fragment with the stored
+// window. Windows arrive in ascending unit order.
+void FeedFingerprint(const Fingerprint& fingerprint, uint64_t check, FragmentTracker& tracker);
+
+// newWindow (with the check value of its text) matched oldWindow.
+void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint64_t check,
                    const Fingerprint& oldWindow);
+
+// Settles the current fragment's line spans and hands it to its data set.
 void FlushFragment(FragmentTracker& tracker);
 
 }  // namespace krov

@@ -1,10 +1,136 @@
 #include "search/ring_buffer.h"
 
+#include "search/check_hash.h"
+#include "search/crc32.h"
+#include "search/search_state.h"
+
 namespace krov {
 
 RingBuffer::RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t group)
-    : BasicRingBuffer(settings), fileIndex(fileIndex), group(group), tracker(settings, fileIndex) {}
-void RingBuffer::pushUnit(int32_t, int32_t, const char*, int32_t) {}  // stub
-bool FinishFile(RingBuffer&) { return false; }  // stub
+    : BasicRingBuffer(settings),
+      fileIndex(fileIndex),
+      group(group),
+      tracker(settings, fileIndex),
+      windowUnits(WindowUnits(settings)),
+      crcFactor(kCrcOne),
+      firstCrcFactor(kCrcOne) {}
+
+// The text of the window ending at unit k is u[k] u[k-1] ... u[f], newest
+// unit first. Joining texts multiplies the earlier one's value by the
+// factor of the later one's length, so with P(j) the chars before unit j
+// the window's value is the sum over j of value(u[j]) * factor^(P(j) - P(f)),
+// which is factor^-P(f) times the difference of two running sums of
+// value(u[j]) * factor^P(j). The CRC and the check value follow the same
+// rule, each in its own arithmetic; neither is ever recomputed from text.
+void RingBuffer::pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+                          int32_t length) {
+  lastLine = lineNumber;
+  const bool addSuffix = !settings.compressWhiteSpaces;
+  const int32_t fullLength = length + (addSuffix ? 2 : 0);
+  if (fullLength == 0) return;  // empty units are not counted
+
+  uint32_t unitCrc = Crc32(0, text, static_cast<size_t>(length));
+  uint64_t unitCheck = CheckHash(0, text, static_cast<size_t>(length));
+  if (addSuffix) {
+    unitCrc = Crc32(unitCrc, " \n", 2);
+    unitCheck = CheckHash(unitCheck, " \n", 2);
+  }
+  runningCrc = Crc32Combine(runningCrc, unitCrc, static_cast<uint32_t>(fullLength));
+  runningCheck = CheckCombine(runningCheck, unitCheck, static_cast<uint32_t>(fullLength));
+
+  slot = unitCount % kSlots;
+  units.push_back(UnitPlace{offset, lineNumber, fullLength, charsSoFar});
+  charsSoFar += static_cast<uint32_t>(fullLength);
+  prefixCrc ^= Crc32Multiply(unitCrc, crcFactor);
+  crcFactor = Crc32Multiply(crcFactor, Crc32BytePower(static_cast<uint32_t>(fullLength)));
+  prefixCheck = CheckAdd(prefixCheck, CheckMultiply(unitCheck, checkFactor));
+  checkFactor = CheckMultiply(checkFactor, CheckBytePower(static_cast<uint32_t>(fullLength)));
+  slotLength[slot] = fullLength;
+  slotPrefixCrc[slot] = prefixCrc;
+  slotPrefixCheck[slot] = prefixCheck;
+
+  // A window must fit in the ring beside the unit being pushed; the search
+  // refuses larger N before any file is read.
+  if (unitCount + 1 >= windowUnits && windowUnits < kSlots) {
+    const int32_t first = unitCount - windowUnits + 1;
+    uint32_t crcSum = prefixCrc;
+    uint64_t checkSum = prefixCheck;
+    if (first > 0) {
+      const int32_t before = (first - 1) % kSlots;
+      crcSum ^= slotPrefixCrc[before];
+      checkSum = CheckSubtract(checkSum, slotPrefixCheck[before]);
+    }
+    windowCrcs.push_back(Crc32Multiply(crcSum, firstCrcFactor));
+    windowChecks.push_back(FinishCheck(CheckMultiply(checkSum, firstCheckFactor)));
+    // The next window starts one unit later.
+    const int32_t firstLength = slotLength[first % kSlots];
+    firstCrcFactor =
+        Crc32Multiply(firstCrcFactor, Crc32InverseBytePower(static_cast<uint32_t>(firstLength)));
+    firstCheckFactor = CheckMultiply(firstCheckFactor,
+                                     CheckInverseBytePower(static_cast<uint32_t>(firstLength)));
+  }
+  ++unitCount;
+}
+
+Fingerprint RingBuffer::fingerprint(size_t window) const {
+  const UnitPlace& first = units[window];
+  const UnitPlace& last = units[window + static_cast<size_t>(windowUnits) - 1];
+  Fingerprint fp;
+  fp.crc = windowCrcs[window];
+  fp.fileIndex = fileIndex;
+  fp.unitIndex = static_cast<int32_t>(window);
+  fp.offset = first.offset;
+  fp.line = first.line;
+  fp.lineCount = last.line - first.line + 1;
+  fp.group = group;
+  fp.chars = static_cast<int32_t>(last.charsBefore + static_cast<uint32_t>(last.length) -
+                                  first.charsBefore);
+  fp.lastUnitChars = last.length;
+  return fp;
+}
+
+uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
+
+void RingBuffer::releaseUnits() {
+  std::vector<UnitPlace>().swap(units);
+  std::vector<uint32_t>().swap(windowCrcs);
+  std::vector<uint64_t>().swap(windowChecks);
+}
+
+}  // namespace krov
+
+namespace krov {
+
+bool FinishFile(RingBuffer& ringBuffer) {
+  SearchState& state = searchState;
+  const CrcKey key{ringBuffer.runningCrc, ringBuffer.wholeFileCheck()};
+  const size_t index = static_cast<size_t>(ringBuffer.fileIndex);
+  const auto found = state.wholeFileCrcs.find(key);
+  if (found != state.wholeFileCrcs.end()) {
+    state.statistics.recordExclusion(
+        "Excluded file " + state.files.at(index).path + " - copy of " +
+        state.files.at(static_cast<size_t>(found->second)).path);
+    // A file is read right after it was appended, so its record is the last.
+    if (index + 1 == state.files.size()) state.files.pop_back();
+    ringBuffer.releaseUnits();
+    return true;
+  }
+  state.wholeFileCrcs.emplace(key, ringBuffer.fileIndex);
+  FileRecord& record = state.files.at(index);
+  record.wholeFileCrc = ringBuffer.runningCrc;
+  record.lineCount = ringBuffer.lastLine;
+
+  state.fingerprintIndex.addFile(ringBuffer.fileIndex, ringBuffer.group,
+                                 WindowUnits(ringBuffer.settings), ringBuffer.units,
+                                 ringBuffer.windowChecks);
+  for (size_t w = 0; w < ringBuffer.fingerprintCount(); ++w) {
+    FeedFingerprint(ringBuffer.fingerprint(w), ringBuffer.fingerprintCheck(w), ringBuffer.tracker);
+  }
+  FlushFragment(ringBuffer.tracker);
+  ringBuffer.releaseUnits();
+  state.statistics.processedLines += ringBuffer.lastLine;
+  state.statistics.processedFiles += 1;
+  return false;
+}
 
 }  // namespace krov

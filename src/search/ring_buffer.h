@@ -1,11 +1,12 @@
 #pragma once
 // The last 128 units of the file being read, the CRC of its whole text, and
 // one fingerprint per window of N units.
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "search/fingerprint.h"
+#include "search/fingerprint_index.h"
 #include "search/fragment_tracker.h"
 #include "text/unit_sink.h"
 
@@ -15,23 +16,60 @@ class RingBuffer final : public BasicRingBuffer {
  public:
   static constexpr int kSlots = 128;
 
+  // Only one file is read at a time; the ring buffer keeps what the search
+  // needs of it until FinishFile.
   RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t group);
   void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
                 int32_t length) override;
 
+  // The windows made so far, one per counted unit from the N-th on, in unit
+  // order: the fingerprint of the window whose first unit is `window`, and
+  // the check value of its text.
+  size_t fingerprintCount() const { return windowCrcs.size(); }
+  Fingerprint fingerprint(size_t window) const;
+  uint64_t fingerprintCheck(size_t window) const { return windowChecks[window]; }
+
+  // The check value of the whole normalised text, beside runningCrc.
+  uint64_t wholeFileCheck() const;
+
+  // Drops the units and windows once they were handed on.
+  void releaseUnits();
+
   uint32_t runningCrc = 0;
+  uint64_t runningCheck = 0;  // raw polynomial of the whole text (check_hash.h)
   int32_t fileIndex;
   int32_t slot = 0;
   uint8_t group;
-  // TODO(search): slots, tracker, fingerprints, unitCount, lastLine.
+  // A window's CRC and check are joined from its units' values without
+  // reading the window text again (see pushUnit); each slot keeps what
+  // dropping its unit off the end of a later window needs.
+  int32_t slotLength[kSlots];
+  uint32_t slotPrefixCrc[kSlots];
+  uint64_t slotPrefixCheck[kSlots];
   FragmentTracker tracker;
-  std::vector<Fingerprint> fingerprints;
+  std::vector<UnitPlace> units;        // every counted unit of the file
+  std::vector<uint32_t> windowCrcs;    // per window, in unit order
+  std::vector<uint64_t> windowChecks;  // per window, finished check values
   int32_t unitCount = 0;
   int32_t lastLine = 0;
+
+ private:
+  int32_t windowUnits;
+  uint32_t charsSoFar = 0;
+  // Running sums over the units j so far of value(j) * factor^(chars before
+  // j), and the factors: forward for the newest unit, inverse for the
+  // oldest unit of the next window.
+  uint32_t prefixCrc = 0;
+  uint32_t crcFactor;
+  uint32_t firstCrcFactor;
+  uint64_t prefixCheck = 0;
+  uint64_t checkFactor = 1;
+  uint64_t firstCheckFactor = 1;
 };
 
 // Excludes the file as a copy (true) or registers it and feeds its
-// fingerprints to the index (false).
+// fingerprints to the index (false). A file is a copy only when both the
+// CRC-32 and the check value of its whole text equal an earlier file's.
 bool FinishFile(RingBuffer& ringBuffer);
 
 }  // namespace krov

@@ -8,8 +8,8 @@ void SearchState::clear() {
   std::vector<FileRecord>().swap(files);
   wholeFileCrcs.clear();
   fingerprintIndex.clear();
-  dataSets.clear();
   std::vector<DataSet*>().swap(reportOrder);
+  dataSets.clear();
 }
 
 }  // namespace krov

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "search/crc_key.h"
 #include "search/data_set.h"
 #include "search/fingerprint.h"
+#include "search/fingerprint_index.h"
 #include "search/run_statistics.h"
 
 namespace krov {
@@ -21,9 +23,12 @@ struct FileRecord {
 
 struct SearchState {
   std::vector<FileRecord> files;
-  std::map<uint32_t, int32_t> wholeFileCrcs;
-  std::map<uint32_t, Fingerprint> fingerprintIndex;
-  std::map<uint32_t, DataSet> dataSets;
+  // Whole text of a file -> index of the first file with it.
+  std::map<CrcKey, int32_t> wholeFileCrcs;
+  FingerprintIndex fingerprintIndex;
+  // Data sets by the text of their places' first window; a node map, so the
+  // report order's pointers stay valid while data sets are added.
+  std::map<CrcKey, DataSet> dataSets;
   std::vector<DataSet*> reportOrder;  // points into dataSets
   std::string baseDirectory;
   RunStatistics statistics;

@@ -2,8 +2,44 @@
 
 namespace krov {
 
-int TextFileReader::open(const char*) { return -1; }  // stub
-int TextFileReader::readChar(bool, int64_t&) { return -1; }  // stub
-void TextFileReader::close() {}  // stub
+int TextFileReader::open(const char* path) {
+  // A folder, FIFO, socket or device is refused here without blocking.
+  if (!file.open(path)) return -1;
+  startPosition = 0;
+  bufferBase = startPosition;
+  cursor = buffer;
+  limit = buffer;
+  atEnd = false;
+  return 0;
+}
+
+int TextFileReader::readChar(bool positionAfterLineBreak, int64_t& position) {
+  if (!positionAfterLineBreak) position = nextPosition();
+  const int c = nextByte();
+  if (positionAfterLineBreak && c == '\n') position = nextPosition();
+  return c;
+}
+
+void TextFileReader::close() {
+  file.close();
+  atEnd = true;
+  cursor = buffer;
+  limit = buffer;
+}
+
+int TextFileReader::refill() {
+  if (atEnd) return -1;
+  bufferBase += limit - buffer;
+  cursor = buffer;
+  limit = buffer;
+  const int64_t count = file.read(buffer, sizeof buffer);
+  if (count <= 0) {
+    // A read error ends the text like the end of the file does.
+    atEnd = true;
+    return -1;
+  }
+  limit = buffer + count;
+  return *cursor++;
+}
 
 }  // namespace krov

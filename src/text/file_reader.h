@@ -1,5 +1,7 @@
 #pragma once
-// Byte readers with file positions, for the normaliser.
+// Byte readers with file positions, for the normaliser. TextFileReader reads
+// through its own buffer; the normaliser uses its inline fast path
+// (nextByte, nextPosition), the virtual readChar serves everything else.
 #include <cstdint>
 
 #include "platform/raw_file.h"
@@ -22,13 +24,43 @@ class BasicFileReader {
 
 class TextFileReader final : public BasicFileReader {
  public:
+  static constexpr int kBufferSize = 64 * 1024;
+
+  TextFileReader() = default;
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
   int open(const char* path) override;
   int readChar(bool positionAfterLineBreak, int64_t& position) override;
   void close() override;
 
+  // The next byte or -1, exactly as readChar gives it, without a position.
+  int nextByte() { return cursor != limit ? *cursor++ : refill(); }
+  // The file position of the byte nextByte returns next; at the end, the
+  // file size. Right after a byte was read, the position just behind it.
+  int64_t nextPosition() const { return bufferBase + (cursor - buffer); }
+
+  // The unread bytes of the buffer, for loops that take whole runs of bytes
+  // at once; skip(p) marks everything before p as read.
+  const unsigned char* unreadBegin() const { return cursor; }
+  const unsigned char* unreadEnd() const { return limit; }
+  void skip(const unsigned char* p) { cursor = p; }
+
+  // The position right after open: the start of the file.
   int64_t startPosition = 0;
 
-  // TODO(text): the buffered fast path the normaliser uses.
+ private:
+  // Reads the next block and returns its first byte; -1 at the end of the
+  // file or on a read error, and from then on.
+  int refill();
+
+  RawFile file;
+  // File position of buffer[0].
+  int64_t bufferBase = 0;
+  const unsigned char* cursor = buffer;
+  const unsigned char* limit = buffer;
+  bool atEnd = true;
+  unsigned char buffer[kBufferSize];
 };
 
 }  // namespace krov

@@ -1,8 +1,62 @@
 #include "text/language.h"
 
-namespace krov {
+#include "platform/file_system.h"
 
-Language languageOfPath(const std::string&) { return Language::Unknown; }  // stub
-const char* languageName(Language) { return "Unknown"; }  // stub
+namespace krov {
+namespace {
+
+struct LanguageRow {
+  Language value;
+  const char* name;
+  const char* masks;
+};
+
+// The closing row answers for every value that has no row of its own.
+constexpr LanguageRow kLanguageTable[] = {
+    {Language::Cpp, "C++", "*.c,*.cpp,*.h,*.hpp,*.cxx,*.cc"},
+    {Language::CSharp, "C#", "*.cs"},
+    {Language::Delphi, "Delphi", "*.pas,*.dpr,*.dpk,*.inc"},
+    {Language::Java, "Java", "*.java,*.jad,*.jsl,*.js"},
+    {Language::Text, "Text", "*.txt"},
+    {Language::VB, "VB", "*.bas,*.vbs,*.vb,*.cls,*.frm"},
+    {Language::Unknown, "Unknown", ""},
+};
+
+// Only a..z fold: names are bytes, not characters of any locale.
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+Language languageOfPath(const std::string& path) {
+  if (path.size() > kMaxPathLength) return Language::Unknown;
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos) return Language::Unknown;
+  size_t separator = path.rfind('\\');
+  if (separator == std::string::npos) separator = path.rfind('/');
+  if (separator != std::string::npos && separator > dot) return Language::Unknown;
+
+  // Both ends of the key carry ",*." so that it only matches a whole mask:
+  // 'hp' must not match '*.hpp', and the last mask of a row is closed by the
+  // ",*." appended to the row.
+  const std::string key = ",*." + UpperCase(path.substr(dot + 1, 12)) + ",*.";
+  for (const LanguageRow& row : kLanguageTable) {
+    if (row.value == Language::Unknown) break;
+    const std::string masks = "," + UpperCase(row.masks) + ",*.";
+    if (masks.find(key) != std::string::npos) return row.value;
+  }
+  return Language::Unknown;
+}
+
+const char* languageName(Language language) {
+  for (const LanguageRow& row : kLanguageTable) {
+    if (row.value == language || row.value == Language::Unknown) return row.name;
+  }
+  return "Unknown";
+}
 
 }  // namespace krov

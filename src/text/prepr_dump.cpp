@@ -1,8 +1,37 @@
 #include "text/prepr_dump.h"
 
+#include <charconv>
+#include <string_view>
+
+#include "common/console.h"
+#include "text/file_reader.h"
+#include "text/language.h"
+#include "text/normalizer.h"
+
 namespace krov {
 
-void PreprOnlyRingBuffer::pushUnit(int32_t, int32_t, const char*, int32_t) {}  // stub
-void dumpFile(const Settings&, const std::string&) {}  // stub
+void PreprOnlyRingBuffer::pushUnit(int32_t, int32_t offset, const char* text,
+                                   int32_t length) {
+  char number[16];
+  char* end = std::to_chars(number, number + sizeof number - 1, offset).ptr;
+  *end++ = '\t';
+  PrintText(std::string_view(number, static_cast<size_t>(end - number)));
+  PrintText(std::string_view(text, static_cast<size_t>(length)));
+  PrintLine("\t");
+}
+
+void dumpFile(const Settings& settings, const std::string& path) {
+  // The forced and the filter language do not apply here: the dump shows
+  // what the file's own extension makes of it.
+  const Language language = languageOfPath(path);
+  PreprOnlyRingBuffer ringBuffer(settings);
+  TextFileReader reader;
+  if (reader.open(path.c_str()) != 0) return;
+  // A file rejected as binary or too long simply ends the dump after the
+  // units already written.
+  SourceNormalizer normalizer;
+  static_cast<void>(normalizer.normalize(language, settings, reader, ringBuffer));
+  reader.close();
+}
 
 }  // namespace krov

@@ -1,0 +1,122 @@
+#include "search/fingerprint_index.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace krov {
+namespace {
+
+// Spreads a CRC's bits; one-to-one, so CRCs that differ never share a hash.
+uint32_t Mix(uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h;
+}
+
+constexpr size_t kFirstShardSize = 8;
+
+}  // namespace
+
+FingerprintIndex::FingerprintIndex() : shards(kShards), shardUsed(kShards, 0) {}
+
+void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
+                               const std::vector<UnitPlace>& fileUnits,
+                               const std::vector<uint64_t>& windowChecks) {
+  const uint64_t first = units.size();
+  // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
+  if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  windowUnits = windowSize;
+  files.push_back(FileUnits{first, fileIndex, group});
+  if (fileIndex >= 0) {
+    if (static_cast<size_t>(fileIndex) >= firstUnitByFile.size()) {
+      firstUnitByFile.resize(static_cast<size_t>(fileIndex) + 1, -1);
+    }
+    firstUnitByFile[static_cast<size_t>(fileIndex)] = static_cast<int64_t>(first);
+  }
+  for (size_t i = 0; i < fileUnits.size(); ++i) {
+    units.push_back(fileUnits[i]);
+    checks.push_back(i < windowChecks.size() ? windowChecks[i] : 0);
+  }
+}
+
+bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
+  const uint32_t h = Mix(key.crc);
+  const std::vector<Slot>& shard = shards[h >> (32 - kShardBits)];
+  if (shard.empty()) return false;
+  const size_t mask = shard.size() - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    const Slot& s = shard[i];
+    if (s.unitPlusOne == 0) return false;
+    if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
+      entry = windowAt(s.unitPlusOne - 1, s.crc);
+      return true;
+    }
+  }
+}
+
+void FingerprintIndex::insert(const CrcKey& key, const Fingerprint& window) {
+  const int64_t first = firstUnitByFile.at(static_cast<size_t>(window.fileIndex));
+  const uint64_t unit = static_cast<uint64_t>(first) + static_cast<uint64_t>(window.unitIndex);
+  const uint32_t h = Mix(key.crc);
+  const size_t shardIndex = h >> (32 - kShardBits);
+  std::vector<Slot>& shard = shards[shardIndex];
+  // Linear probing stays short below three quarters full.
+  if ((shardUsed[shardIndex] + 1) * 4 > shard.size() * 3) grow(shard);
+  const size_t mask = shard.size() - 1;
+  size_t i = h & mask;
+  while (shard[i].unitPlusOne != 0) i = (i + 1) & mask;
+  shard[i] = Slot{key.crc, static_cast<uint32_t>(unit + 1)};
+  ++shardUsed[shardIndex];
+  ++entryCount;
+}
+
+void FingerprintIndex::grow(std::vector<Slot>& shard) {
+  std::vector<Slot> bigger(shard.empty() ? kFirstShardSize : shard.size() * 2, Slot{0, 0});
+  const size_t mask = bigger.size() - 1;
+  for (const Slot& s : shard) {
+    if (s.unitPlusOne == 0) continue;
+    size_t i = Mix(s.crc) & mask;
+    while (bigger[i].unitPlusOne != 0) i = (i + 1) & mask;
+    bigger[i] = s;
+  }
+  shard.swap(bigger);
+}
+
+Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
+  // The file whose units begin at or before this one, the last such.
+  const auto after = std::upper_bound(
+      files.begin(), files.end(), unit,
+      [](uint64_t u, const FileUnits& f) { return u < f.firstUnit; });
+  const FileUnits& file = *(after - 1);
+  const UnitPlace& first = units[unit];
+  const UnitPlace& last = units[unit + static_cast<uint64_t>(windowUnits) - 1];
+  Fingerprint fp;
+  fp.crc = crc;
+  fp.fileIndex = file.fileIndex;
+  fp.unitIndex = static_cast<int32_t>(unit - file.firstUnit);
+  fp.offset = first.offset;
+  fp.line = first.line;
+  fp.lineCount = last.line - first.line + 1;
+  fp.group = file.group;
+  fp.chars = static_cast<int32_t>(last.charsBefore + static_cast<uint32_t>(last.length) -
+                                  first.charsBefore);
+  fp.lastUnitChars = last.length;
+  return fp;
+}
+
+void FingerprintIndex::clear() {
+  for (std::vector<Slot>& shard : shards) std::vector<Slot>().swap(shard);
+  std::fill(shardUsed.begin(), shardUsed.end(), 0);
+  units.clear();
+  checks.clear();
+  std::vector<FileUnits>().swap(files);
+  std::vector<int64_t>().swap(firstUnitByFile);
+  windowUnits = 1;
+  entryCount = 0;
+}
+
+}  // namespace krov

@@ -1,0 +1,78 @@
+#pragma once
+// The first window seen with each text in the run, looked up by its CRC-32
+// and check value. It keeps one small slot per distinct window text and
+// rebuilds the stored window's fingerprint from the units of its file, which
+// are kept once per unit instead of once per record.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "search/chunked_vector.h"
+#include "search/crc_key.h"
+#include "search/fingerprint.h"
+
+namespace krov {
+
+// Where a counted unit stands in its file. charsBefore is the length of all
+// counted units of the file before it, modulo 2^32: differences of it give
+// the chars of any window, which always fit.
+struct UnitPlace {
+  int32_t offset;
+  int32_t line;
+  int32_t length;  // suffix included
+  uint32_t charsBefore;
+};
+
+class FingerprintIndex {
+ public:
+  FingerprintIndex();
+
+  // Keeps the units of a file that is about to feed its windows, with the
+  // check value of the window starting at each of them (windowChecks may be
+  // shorter than units: the last N - 1 units start no window). Windows of N
+  // units: every file of a run has the same N.
+  void addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
+               const std::vector<UnitPlace>& units, const std::vector<uint64_t>& windowChecks);
+
+  // The stored window with this key, if any.
+  bool find(const CrcKey& key, Fingerprint& entry) const;
+
+  // Stores a window of the file added last; the key must not be stored yet.
+  void insert(const CrcKey& key, const Fingerprint& window);
+
+  size_t size() const { return entryCount; }
+  void clear();
+
+ private:
+  static constexpr int kShardBits = 10;
+  static constexpr size_t kShards = size_t{1} << kShardBits;
+
+  // A window of the run by its unit's number over all added files; 0 is an
+  // empty slot. The CRC in the slot settles most probes without a look at
+  // the units; its bits also place the slot, so growing never reads them.
+  struct Slot {
+    uint32_t crc;
+    uint32_t unitPlusOne;
+  };
+  struct FileUnits {
+    uint64_t firstUnit;
+    int32_t fileIndex;
+    uint8_t group;
+  };
+
+  Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
+  void grow(std::vector<Slot>& shard);
+
+  // The table is split in shards that grow one at a time, so that growing
+  // never holds two copies of the whole table.
+  std::vector<std::vector<Slot>> shards;
+  std::vector<size_t> shardUsed;
+  ChunkedVector<UnitPlace> units;
+  ChunkedVector<uint64_t> checks;
+  std::vector<FileUnits> files;          // in the order they were added
+  std::vector<int64_t> firstUnitByFile;  // by file index; -1 if not added
+  int32_t windowUnits = 1;
+  size_t entryCount = 0;
+};
+
+}  // namespace krov

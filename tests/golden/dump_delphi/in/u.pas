@@ -1,0 +1,4 @@
+begin { brace
+comment } x := 'str'; // line
+  (* paren *) y := "q";
+End.

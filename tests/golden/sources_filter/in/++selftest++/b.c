@@ -1,0 +1,11 @@
+int alpha1 = 1 * 3;
+int alpha2 = 2 * 3;
+int alpha3 = 3 * 3;
+int alpha4 = 4 * 3;
+int alpha5 = 5 * 3;
+int alpha6 = 6 * 3;
+int alpha7 = 7 * 3;
+int alpha8 = 8 * 3;
+int alpha9 = 9 * 3;
+int alpha10 = 10 * 3;
+int onlyb;

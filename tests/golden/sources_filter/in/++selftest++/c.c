@@ -1,0 +1,11 @@
+int onlyc;
+double beta1 = 1 / 2.0;
+double beta2 = 2 / 2.0;
+double beta3 = 3 / 2.0;
+double beta4 = 4 / 2.0;
+double beta5 = 5 / 2.0;
+double beta6 = 6 / 2.0;
+double beta7 = 7 / 2.0;
+double beta8 = 8 / 2.0;
+double beta9 = 9 / 2.0;
+double beta10 = 10 / 2.0;

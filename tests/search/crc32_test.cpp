@@ -1,0 +1,73 @@
+#include "search/crc32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "search/check_hash.h"
+
+namespace krov {
+namespace {
+
+TEST(Crc32Test, CheckValueAndChaining) {
+  const std::string text = "123456789";
+  EXPECT_EQ(Crc32(0, text.data(), text.size()), 0xCBF43926u);
+  EXPECT_EQ(Crc32(0, "", 0), 0u);
+  // Every split, so that both the eight-byte loop and the byte loop continue
+  // a value they did not start.
+  const std::string longer = "The quick brown fox jumps over the lazy dog, twice over.";
+  const uint32_t whole = Crc32(0, longer.data(), longer.size());
+  EXPECT_EQ(whole, Crc32(Crc32(0, "The quick brown fox jumps over the lazy dog", 43),
+                         ", twice over.", 13));
+  for (size_t cut = 0; cut <= longer.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const uint32_t head = Crc32(0, longer.data(), cut);
+    const uint32_t tail = Crc32(0, longer.data() + cut, longer.size() - cut);
+    EXPECT_EQ(Crc32(head, longer.data() + cut, longer.size() - cut), whole);
+    EXPECT_EQ(Crc32Combine(head, tail, longer.size() - cut), whole);
+  }
+}
+
+TEST(Crc32Test, PowersAndInversesAgreeBeyondTheTable) {
+  // Lengths inside and outside the power tables, where the powers are
+  // built from squares instead.
+  const std::string zeros(10000, '\0');
+  for (uint64_t n : {0u, 1u, 7u, 3201u, 4095u, 4096u, 4097u, 9999u}) {
+    SCOPED_TRACE(n);
+    const uint32_t crc = Crc32(0, "abc", 3);
+    // Moving a CRC past n zero bytes of raw register is what the factor does.
+    EXPECT_EQ(Crc32Combine(crc, Crc32(0, zeros.data(), n), n),
+              Crc32(crc, zeros.data(), n));
+    EXPECT_EQ(Crc32Multiply(Crc32BytePower(n), Crc32InverseBytePower(n)), kCrcOne);
+    EXPECT_EQ(CheckMultiply(CheckBytePower(n), CheckInverseBytePower(n)), 1u);
+    EXPECT_EQ(CheckCombine(CheckHash(0, "abc", 3), CheckHash(0, zeros.data(), n), n),
+              CheckHash(CheckHash(0, "abc", 3), zeros.data(), n));
+  }
+}
+
+TEST(CheckHashTest, ChainsAndTellsTextsApart) {
+  const std::string text = "int main(void) { return 0; } /* a little longer */";
+  const uint64_t whole = CheckHash(0, text.data(), text.size());
+  EXPECT_LT(whole, kCheckModulus);
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const uint64_t head = CheckHash(0, text.data(), cut);
+    const uint64_t tail = CheckHash(0, text.data() + cut, text.size() - cut);
+    EXPECT_EQ(CheckHash(head, text.data() + cut, text.size() - cut), whole);
+    EXPECT_EQ(CheckCombine(head, tail, text.size() - cut), whole);
+  }
+  // Leading zero bytes, swapped bytes and a changed last byte all count.
+  const struct {
+    std::string a;
+    std::string b;
+  } pairs[] = {{std::string("\0a", 2), "a"}, {"ab", "ba"}, {"abcdefghij", "abcdefghik"},
+               {"", std::string(1, '\0')}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.b);
+    EXPECT_NE(FinishCheck(CheckHash(0, p.a.data(), p.a.size())),
+              FinishCheck(CheckHash(0, p.b.data(), p.b.size())));
+  }
+}
+
+}  // namespace
+}  // namespace krov

@@ -1,0 +1,145 @@
+#include "search/data_set.h"
+
+#include <gtest/gtest.h>
+
+#include "search/search_state.h"
+#include "search_test_fixture.h"
+
+namespace krov {
+namespace {
+
+using DataSetTest = SearchTest;
+
+std::vector<std::string> Block(const std::string& tag) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 9; ++i) lines.push_back(tag + " common " + std::to_string(i));
+  return lines;
+}
+
+TEST_F(DataSetTest, ThreeCopiesOfABlockMakeOneDataSet) {
+  AddFile("A.c", Join(Unique("a", 2), Block("x")));
+  AddFile("B.c", Join(Unique("b", 4), Block("x")));
+  AddFile("C.c", Join(Unique("c", 1), Block("x")));
+  ASSERT_EQ(searchState.dataSets.size(), 1u);
+  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(set.places.size(), 3u);
+  EXPECT_EQ(set.places[0].fileIndex, 1);
+  EXPECT_EQ(set.places[1].fileIndex, 0);
+  EXPECT_EQ(set.places[2].fileIndex, 2);
+  EXPECT_EQ(set.places[2].unitIndex, 1);
+}
+
+TEST_F(DataSetTest, PlacesOfOneFileAtLeastNApart) {
+  // The same block twice in one file, its copies N units apart.
+  AddFile("twice.c", Join(Join(Block("x"), Unique("gap", 1)), Block("x")));
+  ASSERT_EQ(searchState.dataSets.size(), 1u);
+  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(set.places.size(), 2u);
+  EXPECT_EQ(set.places[0].unitIndex, 10);
+  EXPECT_EQ(set.places[1].unitIndex, 0);
+  EXPECT_EQ(set.places[0].fileIndex, set.places[1].fileIndex);
+}
+
+TEST_F(DataSetTest, AddPlaceSkipsPlacesThatStartTooClose) {
+  DataSet set;
+  Fingerprint place;
+  place.fileIndex = 2;
+  place.unitIndex = 40;
+  place.chars = 10;
+  place.group = 0;
+  AddPlace(set, place);
+  const struct {
+    int32_t fileIndex;
+    int32_t unitIndex;
+    int32_t chars;
+    bool added;
+  } cases[] = {{2, 47, 99, false}, {2, 33, 99, false}, {2, 48, 12, true},
+               {3, 40, 12, true},  {2, 32, 11, true},  {2, 55, 50, false}};
+  size_t expectedCount = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fileIndex << ":" << c.unitIndex);
+    place.fileIndex = c.fileIndex;
+    place.unitIndex = c.unitIndex;
+    place.chars = c.chars;
+    place.group = 1;
+    AddPlace(set, place);
+    if (c.added) ++expectedCount;
+    EXPECT_EQ(set.places.size(), expectedCount);
+  }
+  EXPECT_EQ(set.totalChars, 10 + 12 + 12 + 11);
+  // The first place with the most chars represents the set.
+  EXPECT_EQ(set.representative.fileIndex, 2);
+  EXPECT_EQ(set.representative.unitIndex, 48);
+  EXPECT_TRUE(set.hasSuspicious);
+  EXPECT_TRUE(set.hasSource);
+}
+
+TEST_F(DataSetTest, SourceFilterKeepsOnlySetsJoiningBothGroups) {
+  // s1 and s2 are suspicious, p1 a plagiarism source.
+  AddFile("s1.c", Join(Block("both"), Block("suspicious only")), 0);
+  AddFile("s2.c", Block("suspicious only"), 0);
+  AddFile("p1.c", Join(Block("both"), Block("source only")), 1);
+  AddFile("p2.c", Block("source only"), 1);
+  ASSERT_EQ(searchState.dataSets.size(), 3u);
+
+  activeSettings.sourcePathStart = 0;
+  OrderDataSets();
+  EXPECT_EQ(searchState.reportOrder.size(), 3u);
+  EXPECT_EQ(searchState.statistics.fragmentCount, 6);
+
+  activeSettings.sourcePathStart = 2;
+  OrderDataSets();
+  ASSERT_EQ(searchState.reportOrder.size(), 1u);
+  EXPECT_EQ(searchState.statistics.fragmentCount, 2);
+  const DataSet& kept = *searchState.reportOrder[0];
+  EXPECT_EQ(kept.places[0].fileIndex, 2);
+  EXPECT_EQ(kept.places[1].fileIndex, 0);
+}
+
+DataSet MakeSet(int32_t totalChars, size_t places, int32_t chars, int32_t fileIndex,
+                int32_t unitIndex) {
+  DataSet set;
+  set.totalChars = totalChars;
+  set.places.resize(places);
+  set.representative.chars = chars;
+  set.representative.fileIndex = fileIndex;
+  set.representative.unitIndex = unitIndex;
+  return set;
+}
+
+TEST_F(DataSetTest, EachSortKeyDecidesOnItsOwn) {
+  const struct {
+    const char* name;
+    DataSet first;
+    DataSet second;
+  } cases[] = {
+      {"more chars in all", MakeSet(100, 2, 10, 0, 0), MakeSet(99, 9, 90, 9, 9)},
+      {"larger places x chars", MakeSet(100, 3, 10, 0, 0), MakeSet(100, 2, 14, 9, 9)},
+      // 2 x 0x80000001 wraps to 2, below 1 x 3.
+      {"product wraps", MakeSet(100, 1, 3, 0, 0), MakeSet(100, 2, INT32_MIN + 1, 9, 9)},
+      {"larger representative", MakeSet(100, 2, 12, 0, 0), MakeSet(100, 3, 8, 9, 9)},
+      {"later file", MakeSet(100, 2, 12, 5, 0), MakeSet(100, 2, 12, 4, 9)},
+      {"later unit", MakeSet(100, 2, 12, 5, 7), MakeSet(100, 2, 12, 5, 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(DataSetBefore(c.first, c.second));
+    EXPECT_FALSE(DataSetBefore(c.second, c.first));
+  }
+  const DataSet same = MakeSet(100, 2, 12, 5, 7);
+  EXPECT_FALSE(DataSetBefore(same, same));
+}
+
+TEST_F(DataSetTest, ReportOrderFollowsTheSortKeys) {
+  AddFile("a.c", Join(Join(Block("short"), Unique("a", 1)), Join(Block("long"), Block("longer"))));
+  AddFile("b.c", Join(Block("long"), Block("longer")));
+  AddFile("c.c", Block("short"));
+  OrderDataSets();
+  ASSERT_EQ(searchState.reportOrder.size(), 2u);
+  EXPECT_GT(searchState.reportOrder[0]->totalChars, searchState.reportOrder[1]->totalChars);
+  EXPECT_EQ(searchState.reportOrder[0]->places[0].fileIndex, 1);
+  EXPECT_EQ(searchState.reportOrder[1]->places[0].fileIndex, 2);
+}
+
+}  // namespace
+}  // namespace krov

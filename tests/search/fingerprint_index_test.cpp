@@ -1,0 +1,74 @@
+#include "search/fingerprint_index.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "search/crc_key.h"
+#include "search/ring_buffer.h"
+#include "search/search_state.h"
+#include "search_test_fixture.h"
+
+namespace krov {
+namespace {
+
+using FingerprintIndexTest = SearchTest;
+
+bool SameFingerprint(const Fingerprint& a, const Fingerprint& b) {
+  return a.crc == b.crc && a.fileIndex == b.fileIndex && a.unitIndex == b.unitIndex &&
+         a.offset == b.offset && a.line == b.line && a.lineCount == b.lineCount &&
+         a.group == b.group && a.chars == b.chars && a.lastUnitChars == b.lastUnitChars;
+}
+
+// Many files of repetitive text, some of them copies: the index must hold
+// exactly the first window of each text, as an ordered map would, through
+// every growth of its table.
+TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
+  Reset(3);
+  std::mt19937 random(11);
+  std::map<CrcKey, Fingerprint> reference;
+  for (int f = 0; f < 60; ++f) {
+    const int32_t index = static_cast<int32_t>(searchState.files.size());
+    searchState.files.push_back(FileRecord{0, 0, "/src/f" + std::to_string(f), "f"});
+    const uint8_t group = static_cast<uint8_t>(f % 2);
+    RingBuffer rb(index, settings, group);
+    const bool copy = f % 10 == 9;
+    std::mt19937 text(copy ? 1000 + f - 9 : 1000 + f);
+    int32_t line = 1;
+    int32_t offset = 0;
+    for (int u = 0; u < 1500; ++u) {
+      const std::string unit =
+          (text() % 9 == 0) ? "" : "w" + std::to_string(text() % 40) + std::string(text() % 4, '+');
+      rb.pushUnit(line, offset, unit.data(), static_cast<int32_t>(unit.size()));
+      line += 1 + static_cast<int32_t>(random() % 2);
+      offset += static_cast<int32_t>(unit.size()) + 1;
+    }
+    std::vector<std::pair<CrcKey, Fingerprint>> windows;
+    for (size_t w = 0; w < rb.fingerprintCount(); ++w) {
+      windows.emplace_back(CrcKey{rb.fingerprint(w).crc, rb.fingerprintCheck(w)}, rb.fingerprint(w));
+    }
+    if (FinishFile(rb)) continue;
+    for (const auto& window : windows) reference.emplace(window.first, window.second);
+  }
+  EXPECT_EQ(searchState.statistics.excludedCount, 6);
+  ASSERT_GT(reference.size(), 20000u);
+  EXPECT_EQ(searchState.fingerprintIndex.size(), reference.size());
+  for (const auto& entry : reference) {
+    Fingerprint found;
+    ASSERT_TRUE(searchState.fingerprintIndex.find(entry.first, found));
+    ASSERT_TRUE(SameFingerprint(found, entry.second))
+        << "file " << entry.second.fileIndex << " unit " << entry.second.unitIndex;
+    CrcKey other = entry.first;
+    other.check ^= 1;
+    EXPECT_FALSE(searchState.fingerprintIndex.find(other, found));
+  }
+
+  searchState.clear();
+  Fingerprint found;
+  EXPECT_EQ(searchState.fingerprintIndex.size(), 0u);
+  EXPECT_FALSE(searchState.fingerprintIndex.find(reference.begin()->first, found));
+}
+
+}  // namespace
+}  // namespace krov

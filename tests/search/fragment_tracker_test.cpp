@@ -1,0 +1,116 @@
+#include "search/fragment_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include "search/search_state.h"
+#include "search_test_fixture.h"
+
+namespace krov {
+namespace {
+
+using FragmentTest = SearchTest;
+
+std::vector<std::string> Block(int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back("shared line " + std::to_string(i * 37));
+  return lines;
+}
+
+int32_t Chars(const std::vector<std::string>& lines) {
+  int32_t chars = 0;
+  for (const std::string& line : lines) chars += static_cast<int32_t>(line.size());
+  return chars;
+}
+
+TEST_F(FragmentTest, CommonBlockOfTenUnitsIsOneFragment) {
+  const std::vector<std::string> block = Block(10);
+  AddFile("a.c", Join(Join(Unique("a", 5), block), Unique("a2", 3)));
+  AddFile("b.c", Join(Join(Unique("b", 3), block), Unique("b2", 2)));
+
+  ASSERT_EQ(searchState.dataSets.size(), 1u);
+  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(set.places.size(), 2u);
+  const Fingerprint& inB = set.places[0];
+  const Fingerprint& inA = set.places[1];
+  EXPECT_EQ(inB.fileIndex, 1);
+  EXPECT_EQ(inB.unitIndex, 3);
+  EXPECT_EQ(inB.line, 4);
+  EXPECT_EQ(inA.fileIndex, 0);
+  EXPECT_EQ(inA.unitIndex, 5);
+  EXPECT_EQ(inA.line, 6);
+  EXPECT_EQ(inA.offset, Chars(Unique("a", 5)) + 5);
+  // Three windows of eight: the places span all ten units.
+  for (const Fingerprint* place : {&inA, &inB}) {
+    EXPECT_EQ(place->lineCount, 10);
+    EXPECT_EQ(place->chars, Chars(block));
+  }
+  EXPECT_EQ(set.totalChars, 2 * Chars(block));
+  EXPECT_EQ(set.representative.fileIndex, 1);  // equal chars: the new place stays
+}
+
+TEST_F(FragmentTest, LineSpansCountLinesNotUnits) {
+  // Blank lines inside the block are not units but stay inside its lines.
+  std::vector<std::string> spaced;
+  for (const std::string& line : Block(8)) {
+    spaced.push_back(line);
+    spaced.push_back("");
+  }
+  AddFile("a.c", Join(Unique("a", 2), spaced));
+  AddFile("b.c", spaced);
+  ASSERT_EQ(searchState.dataSets.size(), 1u);
+  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(set.places.size(), 2u);
+  EXPECT_EQ(set.places[0].line, 1);
+  EXPECT_EQ(set.places[0].lineCount, 15);
+  EXPECT_EQ(set.places[1].line, 3);
+  EXPECT_EQ(set.places[1].lineCount, 15);
+}
+
+TEST_F(FragmentTest, RepeatedTextPairsWithItsFirstOccurrence) {
+  // 24 equal lines: windows 1 to 7 share units with window 0; 8 to 16 each
+  // match window 0 on their own, and one data set keeps 8, 0 and 16.
+  AddFile("same.c", std::vector<std::string>(24, "x = x + 1;"));
+  ASSERT_EQ(searchState.dataSets.size(), 1u);
+  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(set.places.size(), 3u);
+  const int32_t expected[] = {8, 0, 16};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(set.places[i].unitIndex, expected[i]);
+    EXPECT_EQ(set.places[i].lineCount, 8);
+    EXPECT_EQ(set.places[i].chars, 80);
+  }
+}
+
+TEST_F(FragmentTest, OverlapRuleInOneFile) {
+  Fingerprint old;
+  old.fileIndex = 4;
+  old.unitIndex = 20;
+  old.line = 20;
+  old.lineCount = 8;
+  const struct {
+    int32_t fileIndex;
+    int32_t unitIndex;
+    bool taken;
+  } cases[] = {{4, 28, true},  {4, 27, false}, {4, 12, true}, {4, 13, false},
+               {4, 20, false}, {5, 20, true},  {5, 21, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fileIndex << ":" << c.unitIndex);
+    FragmentTracker tracker(settings, c.fileIndex);
+    Fingerprint window = old;
+    window.fileIndex = c.fileIndex;
+    window.unitIndex = c.unitIndex;
+    ExtendOrStart(tracker, window, 0, old);
+    EXPECT_EQ(tracker.lastOld.fileIndex != -1, c.taken);
+  }
+}
+
+TEST_F(FragmentTest, NothingMatchesNothingFlushes) {
+  AddFile("a.c", Unique("a", 20));
+  AddFile("b.c", Unique("b", 20));
+  EXPECT_TRUE(searchState.dataSets.empty());
+  EXPECT_EQ(searchState.fingerprintIndex.size(), 26u);
+}
+
+}  // namespace
+}  // namespace krov

@@ -1,0 +1,110 @@
+#include "text/file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scratch_file.h"
+
+namespace krov {
+namespace {
+
+TEST(FileReaderTest, EmptyFile) {
+  ScratchFile file("");
+  TextFileReader reader;
+  ASSERT_EQ(reader.open(file.path.c_str()), 0);
+  EXPECT_EQ(reader.startPosition, 0);
+  int64_t position = -7;
+  EXPECT_EQ(reader.readChar(false, position), -1);
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(reader.readChar(true, position), -1);
+  reader.close();
+}
+
+TEST(FileReaderTest, OnlyRegularFilesOpen) {
+  ScratchFile file("x");
+  TextFileReader reader;
+  EXPECT_EQ(reader.open(testing::TempDir().c_str()), -1);
+  EXPECT_EQ(reader.open((file.path + ".missing").c_str()), -1);
+  EXPECT_EQ(reader.open("/dev/null"), -1);
+}
+
+TEST(FileReaderTest, LineModeStoresThePositionBehindEachLineFeed) {
+  ScratchFile file("a\r\n\nb");
+  TextFileReader reader;
+  ASSERT_EQ(reader.open(file.path.c_str()), 0);
+  int64_t position = -1;
+  EXPECT_EQ(reader.readChar(true, position), 'a');
+  EXPECT_EQ(position, -1);
+  EXPECT_EQ(reader.readChar(true, position), '\r');
+  EXPECT_EQ(position, -1);
+  EXPECT_EQ(reader.readChar(true, position), '\n');
+  EXPECT_EQ(position, 3);
+  EXPECT_EQ(reader.readChar(true, position), '\n');
+  EXPECT_EQ(position, 4);
+  EXPECT_EQ(reader.readChar(true, position), 'b');
+  EXPECT_EQ(position, 4);
+  EXPECT_EQ(reader.readChar(true, position), -1);
+  EXPECT_EQ(position, 4);
+  reader.close();
+}
+
+// Positions must run on unbroken across the reader's buffer, in both modes
+// and on the fast path, up to the file size at the end.
+TEST(FileReaderTest, PositionsAcrossBufferRefills) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 3 * TextFileReader::kBufferSize + 100; ++i) {
+    bytes += (i % 7 == 0) ? '\n' : static_cast<char>('a' + i % 26);
+  }
+  bytes[TextFileReader::kBufferSize - 1] = '\n';
+  bytes[TextFileReader::kBufferSize] = '\n';
+  ScratchFile file(bytes);
+  const int64_t size = static_cast<int64_t>(bytes.size());
+
+  TextFileReader reader;
+  ASSERT_EQ(reader.open(file.path.c_str()), 0);
+  for (int64_t i = 0; i < size; ++i) {
+    int64_t position = -1;
+    ASSERT_EQ(reader.readChar(false, position), static_cast<unsigned char>(bytes[i]));
+    ASSERT_EQ(position, i);
+  }
+  int64_t position = -1;
+  EXPECT_EQ(reader.readChar(false, position), -1);
+  EXPECT_EQ(position, size);
+  EXPECT_EQ(reader.readChar(false, position), -1);
+  EXPECT_EQ(position, size);
+  reader.close();
+
+  ASSERT_EQ(reader.open(file.path.c_str()), 0);
+  position = -1;
+  for (int64_t i = 0; i < size; ++i) {
+    const int c = i % 2 ? reader.nextByte() : reader.readChar(true, position);
+    ASSERT_EQ(c, static_cast<unsigned char>(bytes[i]));
+    if (c == '\n') {
+      if (i % 2 == 0) {
+        ASSERT_EQ(position, i + 1);
+      }
+      ASSERT_EQ(reader.nextPosition(), i + 1);
+    }
+  }
+  EXPECT_EQ(reader.nextByte(), -1);
+  EXPECT_EQ(reader.nextPosition(), size);
+  reader.close();
+}
+
+TEST(FileReaderTest, ReopensFromTheStart) {
+  ScratchFile first("first");
+  ScratchFile second("2nd");
+  TextFileReader reader;
+  ASSERT_EQ(reader.open(first.path.c_str()), 0);
+  EXPECT_EQ(reader.nextByte(), 'f');
+  reader.close();
+  ASSERT_EQ(reader.open(second.path.c_str()), 0);
+  int64_t position = -1;
+  EXPECT_EQ(reader.readChar(false, position), '2');
+  EXPECT_EQ(position, 0);
+  reader.close();
+}
+
+}  // namespace
+}  // namespace krov

@@ -1,0 +1,472 @@
+#include "text/normalizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scratch_file.h"
+#include "text/file_reader.h"
+
+namespace krov {
+namespace {
+
+struct Unit {
+  int32_t line;
+  int32_t offset;
+  std::string text;
+  bool operator==(const Unit& other) const {
+    return line == other.line && offset == other.offset && text == other.text;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Unit& unit) {
+  return out << "{" << unit.line << ", " << unit.offset << ", \"" << unit.text << "\"}";
+}
+
+class UnitList final : public BasicRingBuffer {
+ public:
+  using BasicRingBuffer::BasicRingBuffer;
+  void pushUnit(int32_t lineNumber, int32_t offset, const char* text, int32_t length) override {
+    units.push_back({lineNumber, offset, std::string(text, static_cast<size_t>(length))});
+  }
+  std::vector<Unit> units;
+};
+
+// Options as on the command line: i, w, m, g.
+Settings SettingsFor(const std::string& options) {
+  Settings settings;
+  settings.ignoreLineBreaks = options.find('i') != std::string::npos;
+  settings.compressWhiteSpaces = options.find('w') == std::string::npos;
+  settings.skipComments = options.find('m') == std::string::npos;
+  settings.skipStrings = options.find('g') == std::string::npos;
+  return settings;
+}
+
+// The rules written down plainly, one virtual readChar per byte, separate
+// token and line strings: the fast normaliser must give the same units.
+class ReferenceNormalizer {
+ public:
+  ReferenceNormalizer(Language language, const Settings& settings, BasicFileReader& reader,
+                      UnitList& sink)
+      : reader(reader), sink(sink) {
+    const bool c = language == Language::Cpp || language == Language::Java ||
+                   language == Language::CSharp;
+    const bool delphi = language == Language::Delphi;
+    const bool vb = language == Language::VB;
+    fold = delphi || vb;
+    wordMode = settings.ignoreLineBreaks;
+    compress = settings.compressWhiteSpaces;
+    blockComments = c && settings.skipComments;
+    lineComments = (c || delphi) && settings.skipComments;
+    parenComments = braceComments = delphi && settings.skipComments;
+    quoteComments = vb && settings.skipComments;
+    doubleQuotes = (c || vb) && settings.skipStrings;
+    singleQuotes = delphi && settings.skipStrings;
+  }
+
+  int run() {
+    for (;;) {
+      Byte b = read();
+      if (b.cls == kPunctuation) b = applyRules(b);
+      if (b.cls == kBinary) return -1;
+      if (b.cls == kEnd) return finish();
+      if (hasToken && b.cls == tokenClass && (b.cls == kWord || b.cls == kSpace)) {
+        token += static_cast<char>(b.c);
+        if (token.size() == 3200) return -2;
+        continue;
+      }
+      if (hasToken) {
+        if (const int result = take(b.cls); result != 0) return result;
+      }
+      hasToken = true;
+      tokenClass = b.cls;
+      token.assign(1, static_cast<char>(b.c));
+      if (b.cls == kLineBreak) {
+        notedLine = lineCount;
+        notedOffset = previousStart;
+      } else {
+        notedLine = lineCount + 1;
+        notedOffset = bytePosition;
+      }
+    }
+  }
+
+ private:
+  enum Class { kEnd, kBinary, kLineBreak, kSpace, kPunctuation, kWord, kLineStart };
+  struct Byte {
+    int c;
+    Class cls;
+  };
+
+  static Class ClassOf(int c) {
+    if (c < 0) return kEnd;
+    if (c <= 8) return kBinary;
+    if (c == '\n') return kLineBreak;
+    if (c <= ' ') return kSpace;
+    if (c == 160 || (c < 128 && std::strchr(",;(){}[].&*@^/-+!=\\%#$`|~<>?:\"'", c))) {
+      return kPunctuation;
+    }
+    return kWord;
+  }
+
+  Byte read() {
+    int64_t position = -1;
+    int c = reader.readChar(!wordMode, position);
+    if (wordMode) bytePosition = position;
+    if (c >= 0) anyByte = true;
+    const Class cls = ClassOf(c);
+    if (fold && c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    if (cls == kLineBreak) {
+      ++lineCount;
+      previousStart = currentStart;
+      if (!wordMode) currentStart = position;
+    }
+    return {c, cls};
+  }
+
+  bool pendingIs(char c) const {
+    return hasToken && tokenClass == kPunctuation && token == std::string(1, c);
+  }
+
+  Byte skipLine() {
+    for (;;) {
+      const Byte n = read();
+      if (n.cls == kLineBreak || n.cls == kBinary || n.cls == kEnd) return n;
+    }
+  }
+
+  Byte applyRules(Byte b) {
+    for (;;) {
+      if ((b.c == '"' && doubleQuotes) || (b.c == '\'' && singleQuotes)) {
+        const int quote = b.c;
+        for (;;) {
+          const Byte n = read();
+          if (n.cls == kLineBreak || n.cls == kBinary || n.cls == kEnd) return n;
+          if (n.c == quote) break;
+        }
+        b = read();
+        if (b.cls == kPunctuation) continue;
+        return b;
+      }
+      if (b.c == '\'' && quoteComments) return skipLine();
+      if (b.c == '/' && lineComments && pendingIs('/')) {
+        hasToken = false;
+        return skipLine();
+      }
+      if (b.c == '*' && ((blockComments && pendingIs('/')) || (parenComments && pendingIs('(')))) {
+        const int closer = token == "/" ? '/' : ')';
+        hasToken = false;
+        bool asterisk = false;
+        bool lines = false;
+        for (;;) {
+          const Byte n = read();
+          if (n.cls == kBinary || n.cls == kEnd) return n;
+          if (n.cls == kLineBreak) lines = true;
+          if (asterisk && n.c == closer) return lines ? Byte{'\n', kLineBreak} : Byte{' ', kSpace};
+          asterisk = n.c == '*';
+        }
+      }
+      if (b.c == '{' && braceComments) {
+        for (;;) {
+          const Byte n = read();
+          if (n.cls == kBinary || n.cls == kEnd) return n;
+          if (n.c == '}') return {' ', kSpace};
+        }
+      }
+      return b;
+    }
+  }
+
+  void push(int64_t lineNumber, int64_t offset, const std::string& text) {
+    sink.pushUnit(static_cast<int32_t>(lineNumber), static_cast<int32_t>(offset), text.data(),
+                  static_cast<int32_t>(text.size()));
+  }
+
+  int take(Class next) {
+    hasToken = false;
+    switch (tokenClass) {
+      case kSpace:
+        if (wordMode) return 0;
+        if (compress) {
+          if (previousTaken == kWord && next == kWord) {
+            if (line.size() + 1 >= 3200) return -3;
+            line += ' ';
+          }
+          return 0;
+        }
+        if (line.size() + token.size() >= 3200) return -4;
+        line += token;
+        return 0;
+      case kWord:
+      case kPunctuation:
+        previousTaken = tokenClass;
+        if (wordMode) {
+          push(notedLine, notedOffset, token);
+          return 0;
+        }
+        if (line.size() + token.size() >= 3200) return -4;
+        line += token;
+        return 0;
+      case kLineBreak:
+        previousTaken = kLineStart;
+        if (!wordMode) push(notedLine, notedOffset, line);
+        line.clear();
+        return 0;
+      default:
+        return 0;
+    }
+  }
+
+  int finish() {
+    if (wordMode) {
+      if (hasToken && (tokenClass == kWord || tokenClass == kPunctuation)) {
+        push(notedLine, notedOffset, token);
+      }
+      return 0;
+    }
+    if (hasToken && tokenClass == kLineBreak) return take(kEnd);
+    if (!anyByte) return 0;
+    if (hasToken) {
+      if (const int result = take(kLineBreak); result != 0) return result;
+    }
+    push(lineCount + 1, currentStart, line);
+    return 0;
+  }
+
+  BasicFileReader& reader;
+  UnitList& sink;
+  bool fold, wordMode, compress, blockComments, lineComments, parenComments, braceComments,
+      quoteComments, doubleQuotes, singleQuotes;
+  int64_t lineCount = 0, currentStart = 0, previousStart = 0, bytePosition = 0;
+  int64_t notedLine = 0, notedOffset = 0;
+  bool anyByte = false;
+  bool hasToken = false;
+  Class tokenClass = kEnd;
+  Class previousTaken = kLineStart;
+  std::string token, line;
+};
+
+struct Outcome {
+  int result;
+  std::vector<Unit> units;
+};
+
+Outcome Normalize(const std::string& path, Language language, const std::string& options,
+                  bool reference = false) {
+  const Settings settings = SettingsFor(options);
+  UnitList sink(settings);
+  TextFileReader reader;
+  EXPECT_EQ(reader.open(path.c_str()), 0);
+  const int result = reference
+                         ? ReferenceNormalizer(language, settings, reader, sink).run()
+                         : SourceNormalizer().normalize(language, settings, reader, sink);
+  reader.close();
+  return {result, sink.units};
+}
+
+// Runs both normalisers; they must agree, and the fast one must give `units`.
+void ExpectUnits(const std::string& bytes, Language language, const std::string& options,
+                 const std::vector<Unit>& units, int result = 0) {
+  ScratchFile file(bytes);
+  const Outcome fast = Normalize(file.path, language, options);
+  EXPECT_EQ(fast.result, result);
+  EXPECT_EQ(fast.units, units);
+  const Outcome slow = Normalize(file.path, language, options, true);
+  EXPECT_EQ(slow.result, fast.result);
+  EXPECT_EQ(slow.units, fast.units);
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  Language language;
+  const char* options;
+  std::vector<Unit> units;
+  int result;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectUnits(c.bytes, c.language, c.options, c.units, c.result);
+  }
+}
+
+TEST(NormalizerTest, CommentsAndWhiteSpace) {
+  RunCases({
+      {"compressed line", "  int   x =  a+ b ;  // note", Language::Cpp, "",
+       {{1, 0, "int x=a+b;"}}, 0},
+      {"comments between words and next to punctuation",
+       "int/*c*/x\nint /* c */ x\nf(/*c*/a)\n", Language::Cpp, "",
+       {{1, 0, "int x"}, {2, 10, "int x"}, {3, 24, "f(a)"}}, 0},
+      {"uncompressed comment keeps its blank", "a /*c*/ b", Language::Cpp, "w",
+       {{1, 0, "a   b"}}, 0},
+      {"block comment over lines ends the unit", "a/*1\n2\n3*/b", Language::Cpp, "",
+       {{2, 5, "a"}, {3, 7, "b"}}, 0},
+      {"opening asterisk does not close", "/*/ x */ y", Language::Cpp, "", {{1, 0, "y"}}, 0},
+      {"empty block comment", "a/**/b", Language::Cpp, "", {{1, 0, "a b"}}, 0},
+      {"comment left open at the end", "a /* x\ny", Language::Cpp, "", {{2, 7, "a"}}, 0},
+      {"a lone line comment leaves an empty line", "// x", Language::Cpp, "", {{1, 0, ""}}, 0},
+      {"two slashes kept with -m", "a // b", Language::Cpp, "m", {{1, 0, "a//b"}}, 0},
+      {"text keeps comments and strings", "a // b /* c */ \"d\"", Language::Text, "",
+       {{1, 0, "a//b/*c*/\"d\""}}, 0},
+      {"unknown language reads like text", "x /* y */", Language::Unknown, "",
+       {{1, 0, "x/*y*/"}}, 0},
+      {"Delphi brace comment over lines", "a {x\ny} b", Language::Delphi, "",
+       {{2, 5, "A B"}}, 0},
+      {"Delphi parenthesis comment", "a (* x *) b\nc (*) d *) e", Language::Delphi, "",
+       {{1, 0, "A B"}, {2, 12, "C E"}}, 0},
+      {"Delphi line comment", "a // x\nb", Language::Delphi, "", {{1, 0, "A"}, {2, 7, "B"}}, 0},
+      {"Delphi has no slash-asterisk comments", "a /* b */", Language::Delphi, "",
+       {{1, 0, "A/*B*/"}}, 0},
+      {"VB quote comment", "a ' note\nb", Language::VB, "", {{1, 0, "A"}, {2, 9, "B"}}, 0},
+      {"VB quote kept with -m", "a ' note", Language::VB, "m", {{1, 0, "A'NOTE"}}, 0},
+      {"carriage returns are white space", "a b\r\nc\r\n", Language::Cpp, "",
+       {{1, 0, "a b"}, {2, 5, "c"}}, 0},
+      {"carriage returns kept with -w", "a\t b\r\nc\r\n", Language::Cpp, "w",
+       {{1, 0, "a\t b\r"}, {2, 6, "c\r"}}, 0},
+  });
+}
+
+TEST(NormalizerTest, StringConstants) {
+  RunCases({
+      {"constant removed", "int a; // x\nb = \"s\";\n", Language::Cpp, "",
+       {{1, 0, "int a;"}, {2, 12, "b=;"}}, 0},
+      {"constant kept with -g", "b = \"s\";", Language::Cpp, "g", {{1, 0, "b=\"s\";"}}, 0},
+      {"open constant ends at the line end", "s = \"abc\nt", Language::Cpp, "",
+       {{1, 0, "s="}, {2, 9, "t"}}, 0},
+      {"no escapes: the sides of a constant meet", "a\"x\\\"b\"c", Language::Cpp, "",
+       {{1, 0, "ab"}}, 0},
+      {"C keeps character constants", "c = 'x';", Language::Java, "", {{1, 0, "c='x';"}}, 0},
+      {"VB doubled quote", "x = \"a\"\"b\" + y", Language::VB, "", {{1, 0, "X=+Y"}}, 0},
+      {"Delphi single-quoted constant", "s := 'it''s';", Language::Delphi, "",
+       {{1, 0, "S:=;"}}, 0},
+      {"Delphi double quotes are punctuation", "a\"b\"", Language::Delphi, "",
+       {{1, 0, "A\"B\""}}, 0},
+      {"quote right after a constant opens another", "a\"x\"'y'\"z\"b", Language::CSharp, "",
+       {{1, 0, "a'y'b"}}, 0},
+      {"comment right after a constant", "a\"x\"/*y*/b", Language::Cpp, "",
+       {{1, 0, "a b"}}, 0},
+  });
+}
+
+TEST(NormalizerTest, CaseLinesAndOffsets) {
+  RunCases({
+      {"C keeps case", "Begin BEGIN", Language::Cpp, "", {{1, 0, "Begin BEGIN"}}, 0},
+      {"VB folds case", "Begin begin", Language::VB, "", {{1, 0, "BEGIN BEGIN"}}, 0},
+      {"Delphi folds only a..z", "begin \xe9t\xe9", Language::Delphi, "",
+       {{1, 0, "BEGIN \xe9T\xe9"}}, 0},
+      {"no final line feed", "ab", Language::Cpp, "", {{1, 0, "ab"}}, 0},
+      {"final line feed", "ab\n", Language::Cpp, "", {{1, 0, "ab"}}, 0},
+      {"empty line", "a\n\nb\n", Language::Cpp, "", {{1, 0, "a"}, {2, 2, ""}, {3, 3, "b"}}, 0},
+      {"trailing blanks give a last empty line", "a\n  ", Language::Cpp, "",
+       {{1, 0, "a"}, {2, 2, ""}}, 0},
+      {"empty file", "", Language::Cpp, "", {}, 0},
+      {"empty file, word mode", "", Language::Cpp, "i", {}, 0},
+      {"word mode offsets", "x+=y", Language::Cpp, "i",
+       {{1, 0, "x"}, {1, 1, "+"}, {1, 2, "="}, {1, 3, "y"}}, 0},
+      {"word mode lines", "ab\ncd\n\n e", Language::Cpp, "i",
+       {{1, 0, "ab"}, {2, 3, "cd"}, {4, 8, "e"}}, 0},
+      {"word mode through comments", "a/*x\ny*/b // c\nd", Language::Cpp, "i",
+       {{1, 0, "a"}, {2, 8, "b"}, {3, 15, "d"}}, 0},
+      {"byte 160 is punctuation, 127 a letter", "a\xa0\x7f", Language::Text, "i",
+       {{1, 0, "a"}, {1, 1, "\xa0"}, {1, 2, "\x7f"}}, 0},
+  });
+}
+
+TEST(NormalizerTest, BinaryBytesEndTheText) {
+  RunCases({
+      {"in the text", "a\nb\x01" "c\n", Language::Cpp, "", {{1, 0, "a"}}, -1},
+      // The line feed is still pending, so its line is never handed over.
+      {"NUL", std::string("a\n\0", 3), Language::Text, "", {}, -1},
+      {"byte 8", "a\x08", Language::Text, "i", {}, -1},
+      {"in a block comment", "a\n/* \x02 */b", Language::Cpp, "", {{1, 0, "a"}}, -1},
+      {"in a line comment", "a // \x03\n", Language::Cpp, "", {}, -1},
+      {"in a string constant", "a\n\"\x04\"", Language::Cpp, "", {}, -1},
+      {"in a brace comment", "{\x05}", Language::Delphi, "", {}, -1},
+      {"byte 9 is white space", "a\x09" "b", Language::Text, "", {{1, 0, "a b"}}, 0},
+  });
+}
+
+TEST(NormalizerTest, LengthLimits) {
+  const std::string w3198(3198, 'x'), w3199(3199, 'x'), w3200(3200, 'x');
+  RunCases({
+      {"token of 3199", w3199 + "\nb", Language::Text, "", {{1, 0, w3199}, {2, 3200, "b"}}, 0},
+      {"token of 3200", "a\n" + w3200 + "\nb", Language::Text, "", {{1, 0, "a"}}, -2},
+      {"token of 3200, word mode", "a " + w3200, Language::Text, "i", {{1, 0, "a"}}, -2},
+      {"blank run of 3200", "a" + std::string(3200, ' ') + "b", Language::Text, "", {}, -2},
+      {"line of 3199", w3198 + ";", Language::Text, "", {{1, 0, w3198 + ";"}}, 0},
+      {"line of 3200 by a token", w3199 + ";", Language::Text, "", {}, -4},
+      {"line of 3200 by a blank", w3199 + " y", Language::Text, "", {}, -3},
+      {"blank fits, word does not", w3198 + " y", Language::Text, "", {}, -4},
+      {"line of 3200 by kept white space", w3199 + " ", Language::Text, "w", {}, -4},
+      {"long lines are fine in word mode", w3199 + " " + w3199, Language::Text, "i",
+       {{1, 0, w3199}, {1, 3200, w3199}}, 0},
+  });
+}
+
+// A long word straddling the reader's buffer boundary still counts as one
+// token, and the offsets after it stay right.
+TEST(NormalizerTest, TokensAcrossTheReaderBuffer) {
+  std::string bytes;
+  std::vector<Unit> units;
+  while (bytes.size() < TextFileReader::kBufferSize - 1000) {
+    units.push_back({static_cast<int32_t>(units.size() + 1), static_cast<int32_t>(bytes.size()),
+                     "line"});
+    bytes += "line\n";
+  }
+  const std::string word(3199, 'w');
+  units.push_back({static_cast<int32_t>(units.size() + 1), static_cast<int32_t>(bytes.size()),
+                   word});
+  bytes += word + "\n";
+  units.push_back({static_cast<int32_t>(units.size() + 1), static_cast<int32_t>(bytes.size()),
+                   "end"});
+  bytes += "end";
+  ExpectUnits(bytes, Language::Text, "", units);
+  ExpectUnits(bytes.substr(0, bytes.size() - 4) + "w\nend", Language::Text, "",
+              std::vector<Unit>(units.begin(), units.end() - 2), -2);
+}
+
+// Random texts full of quotes, comment starts and line breaks, small ones and
+// ones longer than the reader's buffer, in every language and option set.
+TEST(NormalizerTest, AgreesWithTheReferenceOnRandomText) {
+  std::mt19937 random(20240611);
+  const std::string alphabet = "aZ_9  \t\r\n\n\n//**(){}''\"\"\\;.+\xa0\xe9\x0b";
+  std::vector<std::string> texts;
+  for (int i = 0; i < 150; ++i) {
+    std::string text;
+    const size_t length = random() % 300;
+    for (size_t k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+    if (random() % 20 == 0 && !text.empty()) text[random() % text.size()] = '\x01';
+    texts.push_back(text);
+  }
+  for (int i = 0; i < 2; ++i) {
+    std::string text;
+    while (text.size() < 2 * TextFileReader::kBufferSize + 5000) {
+      text += alphabet[random() % alphabet.size()];
+      if (random() % 500 == 0) text += std::string(random() % 100, 'q');
+    }
+    texts.push_back(text);
+  }
+  const Language languages[] = {Language::Text, Language::Cpp, Language::Delphi, Language::VB};
+  const char* optionSets[] = {"", "i", "w", "m", "g", "iw", "im", "ig", "wmg", "iwmg"};
+  for (size_t t = 0; t < texts.size(); ++t) {
+    ScratchFile file(texts[t]);
+    for (Language language : languages) {
+      for (const char* options : optionSets) {
+        SCOPED_TRACE("text " + std::to_string(t) + " language " +
+                     std::to_string(static_cast<int>(language)) + " options " + options);
+        const Outcome fast = Normalize(file.path, language, options);
+        const Outcome slow = Normalize(file.path, language, options, true);
+        ASSERT_EQ(fast.result, slow.result);
+        ASSERT_EQ(fast.units, slow.units);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace krov
