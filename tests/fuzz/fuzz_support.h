@@ -20,13 +20,19 @@ namespace krov {
     }                                                                               \
   } while (false)
 
-// One file per process in the temporary folder, rewritten for every input.
+// One file per process, rewritten for every input, in memory when the
+// machine has /dev/shm: a disk file system may write back a file that is
+// truncated and rewritten on every close, which slows fuzzing a hundredfold.
 // The name is random so that parallel fuzzing jobs never share it.
 class ScratchFile {
  public:
   explicit ScratchFile(const char* label) {
     std::random_device random;
-    path = (std::filesystem::temp_directory_path() /
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm", error)
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path();
+    path = (folder /
             (std::string("krov_fuzz_") + label + "_" + std::to_string(random()) + "_" +
              std::to_string(random())))
                .string();

@@ -33,28 +33,63 @@ Kind KindOf(unsigned char byte) {
   return Kind::Word;
 }
 
-struct Unit {
-  int32_t line;
-  int32_t offset;
-  std::string text;
-  bool operator==(const Unit& other) const {
-    return line == other.line && offset == other.offset && text == other.text;
+// Units with their texts in one arena, kept from input to input: a file of
+// thousands of one-byte units would otherwise cost a string for each.
+class UnitList {
+ public:
+  struct Unit {
+    int32_t line;
+    int32_t offset;
+    std::string_view text;
+  };
+
+  void clear() {
+    entries.clear();
+    texts.clear();
   }
+  void add(int32_t line, int32_t offset, std::string_view text) {
+    entries.push_back(Entry{line, offset, texts.size(), text.size()});
+    texts.append(text);
+  }
+  size_t size() const { return entries.size(); }
+  Unit operator[](size_t i) const {
+    const Entry& entry = entries[i];
+    return Unit{entry.line, entry.offset,
+                std::string_view(texts).substr(entry.start, entry.length)};
+  }
+  bool operator==(const UnitList& other) const {
+    return entries == other.entries && texts == other.texts;
+  }
+
+ private:
+  struct Entry {
+    int32_t line;
+    int32_t offset;
+    size_t start;
+    size_t length;
+    bool operator==(const Entry& other) const {
+      return line == other.line && offset == other.offset && start == other.start &&
+             length == other.length;
+    }
+  };
+  std::vector<Entry> entries;
+  std::string texts;
 };
 
 // Keeps every unit after checking what must hold of each one alone.
 class RecordingSink final : public BasicRingBuffer {
  public:
-  using BasicRingBuffer::BasicRingBuffer;
+  RecordingSink(const Settings& settings, UnitList& units)
+      : BasicRingBuffer(settings), units(units) {}
 
   void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
                 int32_t length) override {
     KROV_REQUIRE(length >= 0 && length <= kMaxUnitLength);
     KROV_REQUIRE(length == 0 || text != nullptr);
-    units.push_back(Unit{lineNumber, offset, std::string(text, static_cast<size_t>(length))});
+    units.add(lineNumber, offset, std::string_view(text, static_cast<size_t>(length)));
   }
 
-  std::vector<Unit> units;
+  UnitList& units;
 };
 
 bool HasComments(Language language) {
@@ -89,24 +124,19 @@ std::string NormaliseLine(std::string_view line, bool compress) {
   return result;
 }
 
-// What a plain-text file must give: ok is false when the normaliser has to
-// refuse it (a binary byte, a run of 3200 word or space bytes, or in line
-// mode a normalised line of 3200 bytes).
-struct Model {
+// What a plain-text file must give. It is refused for a binary byte, a run
+// of 3200 word or space bytes, or in line mode a normalised line of 3200.
+// Returns false when the normaliser has to refuse the file.
+bool PlainTextModel(std::string_view file, bool words, bool compress, UnitList& units) {
   bool ok = true;
-  std::vector<Unit> units;
-};
-
-Model PlainTextModel(std::string_view file, bool words, bool compress) {
-  Model model;
   size_t run = 0;
   Kind runKind = Kind::LineBreak;
   for (char c : file) {
     const Kind kind = KindOf(static_cast<unsigned char>(c));
-    if (kind == Kind::Binary) model.ok = false;
+    if (kind == Kind::Binary) ok = false;
     run = (kind == runKind && (kind == Kind::Word || kind == Kind::Space)) ? run + 1 : 1;
     runKind = kind;
-    if (run >= 3200) model.ok = false;
+    if (run >= 3200) ok = false;
   }
 
   int32_t line = 1;
@@ -121,8 +151,7 @@ Model PlainTextModel(std::string_view file, bool words, bool compress) {
         }
       }
       if (kind == Kind::Word || kind == Kind::Punctuation) {
-        model.units.push_back(Unit{line, static_cast<int32_t>(i),
-                                   std::string(file.substr(i, end - i))});
+        units.add(line, static_cast<int32_t>(i), file.substr(i, end - i));
       }
       if (kind == Kind::LineBreak) ++line;
       i = end;
@@ -131,18 +160,18 @@ Model PlainTextModel(std::string_view file, bool words, bool compress) {
     size_t end = file.find('\n', lineStart);
     if (end == std::string_view::npos) end = file.size();
     std::string text = NormaliseLine(file.substr(lineStart, end - lineStart), compress);
-    if (text.size() > static_cast<size_t>(kMaxUnitLength)) model.ok = false;
-    model.units.push_back(Unit{line, static_cast<int32_t>(lineStart), std::move(text)});
+    if (text.size() > static_cast<size_t>(kMaxUnitLength)) ok = false;
+    units.add(line, static_cast<int32_t>(lineStart), text);
     ++line;
     lineStart = end + 1;
     i = lineStart;
   }
-  return model;
+  return ok;
 }
 
 // What holds of the units of any language, also of those handed over
 // before the normaliser refused the file.
-void CheckUnits(const std::vector<Unit>& units, std::string_view file, Language language,
+void CheckUnits(const UnitList& units, std::string_view file, Language language,
                 const Settings& settings) {
   const bool upperCased = language == Language::VB || language == Language::Delphi;
   int32_t lineFeeds = 0;
@@ -153,7 +182,8 @@ void CheckUnits(const std::vector<Unit>& units, std::string_view file, Language 
 
   int32_t lastLine = 1;
   int64_t lastOffset = -1;
-  for (const Unit& unit : units) {
+  for (size_t u = 0; u < units.size(); ++u) {
+    const UnitList::Unit unit = units[u];
     KROV_REQUIRE(unit.line >= lastLine && unit.line <= lineFeeds + 1);
     KROV_REQUIRE(unit.offset >= 0 && static_cast<size_t>(unit.offset) <= file.size());
     KROV_REQUIRE(unit.offset >= lastOffset);
@@ -183,7 +213,7 @@ void CheckUnits(const std::vector<Unit>& units, std::string_view file, Language 
       }
     } else if (settings.compressWhiteSpaces) {
       // One blank, and only between two words.
-      const std::string& text = unit.text;
+      const std::string_view text = unit.text;
       for (size_t i = 0; i < text.size(); ++i) {
         const Kind kind = KindOf(static_cast<unsigned char>(text[i]));
         if (kind != Kind::Space) continue;
@@ -209,22 +239,53 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Byte 0 picks the language value (0 to 7, the gap at 2 included), byte 1
-// the switches; the rest is the file.
+// the switches; the rest is the file. With bits 4 and 5 of byte 1 set, the
+// file starts with long filler lines that put the end of the reader's first
+// 64 KiB block among the fuzzed bytes (byte 2 says where), since runs of
+// bytes and skips over comments are taken a block at a time.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace krov;
   if (size < 2) return 0;
   const Language language = static_cast<Language>(data[0] & 7);
+  const uint8_t switches = data[1];
   Settings settings;
-  settings.ignoreLineBreaks = (data[1] & 1) != 0;
-  settings.compressWhiteSpaces = (data[1] & 2) == 0;
-  settings.skipComments = (data[1] & 4) == 0;
-  settings.skipStrings = (data[1] & 8) == 0;
-  const std::string_view file(reinterpret_cast<const char*>(data) + 2, size - 2);
+  settings.ignoreLineBreaks = (switches & 1) != 0;
+  settings.compressWhiteSpaces = (switches & 2) == 0;
+  settings.skipComments = (switches & 4) == 0;
+  settings.skipStrings = (switches & 8) == 0;
+  // Kept from input to input: fresh 64 KiB every time would cost more in
+  // page faults than the normaliser takes to read it.
+  static std::string file;
+  file.clear();
+  size_t skipped = 2;
+  if ((switches & 0x30) == 0x30 && size >= 3) {
+    static const std::string kFillers[] = {
+        std::string(3000, ' ') + "\n",
+        std::string(3000, 'x') + "\n",
+        [] {
+          std::string line;
+          while (line.size() < 3000) line += "ab cd;";
+          return line + "\n";
+        }(),
+        "/*" + std::string(3000, '*') + "*/\n",
+    };
+    const std::string& filler = kFillers[switches >> 6];
+    const size_t length = TextFileReader::kBufferSize - data[2];
+    while (file.size() + filler.size() <= length) file.append(filler);
+    if (file.size() < length) {
+      file.append(length - file.size() - 1, ' ');
+      file.push_back('\n');
+    }
+    skipped = 3;
+  }
+  file.append(reinterpret_cast<const char*>(data) + skipped, size - skipped);
   scratch->write(file);
 
   TextFileReader reader;
   KROV_REQUIRE(reader.open(scratch->path.c_str()) == 0);
-  RecordingSink sink(settings);
+  static UnitList units;
+  units.clear();
+  RecordingSink sink(settings, units);
   SourceNormalizer normalizer;
   const int result = normalizer.normalize(language, settings, reader, sink);
   reader.close();
@@ -235,13 +296,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char c : file) hasBinaryByte = hasBinaryByte || static_cast<unsigned char>(c) <= 8;
   if (hasBinaryByte) KROV_REQUIRE(result != 0);
   if (result == -1) KROV_REQUIRE(hasBinaryByte);
-  CheckUnits(sink.units, file, language, settings);
+  CheckUnits(units, file, language, settings);
 
   if (IsPlainText(language)) {
-    const Model model =
-        PlainTextModel(file, settings.ignoreLineBreaks, settings.compressWhiteSpaces);
-    KROV_REQUIRE(model.ok == (result == 0));
-    if (result == 0) KROV_REQUIRE(sink.units == model.units);
+    static UnitList expected;
+    expected.clear();
+    const bool ok = PlainTextModel(file, settings.ignoreLineBreaks,
+                                   settings.compressWhiteSpaces, expected);
+    KROV_REQUIRE(ok == (result == 0));
+    if (result == 0) KROV_REQUIRE(units == expected);
   }
   return 0;
 }
