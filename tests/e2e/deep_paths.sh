@@ -102,6 +102,19 @@ expect_status 250 "argument longer than the system allows"
 printf 'Invalid path specified:^M$\n++selftest++/%s%s/deep.cpp^M$\n' "$deep" "$(level 17)" |
   expect_output "argument longer than the system allows"
 
+# 2000 nested one-letter folders (full paths up to 4034 characters) are
+# walked to the bottom: the walk goes as deep as paths can be.
+mkdir -p "$tree/nest/$(printf 'n/%.0s' $(seq 1 2000))" &&
+  printf 'int bottom;\n' >"$tree/nest/$(printf 'n/%.0s' $(seq 1 2000))bottom.cpp" || exit 2
+run "$scratch" -r -b -+ ++selftest++/nest
+expect_status 0 "2000 nested folders"
+expect_output "2000 nested folders" <<'EOF'
+Examined 1 file in 2001 folders. 0 files excluded. ^M$
+1 line(s)/paragraph(s) processed in 1 file. ^M$
+Found 0 similar fragments.^M$
+^M$
+EOF
+
 # Run from a folder deeper than the limit, a relative path has no full path.
 out=$scratch/out.deep
 (

@@ -9,7 +9,7 @@ start "$1"
 
 if nm -an "$krov" 2>/dev/null | grep -q __asan_init || ldd "$krov" 2>/dev/null | grep -q libasan; then
   echo "SKIP: $(basename "$0"): krov is built with AddressSanitizer, which ulimit -v breaks"
-  finish
+  exit 0
 fi
 
 # Well above what krov needs to start and read a small tree (about 10 MB),
