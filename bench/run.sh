@@ -55,7 +55,7 @@ for arg in "$@"; do
   # The files krov reads: every file of a known language that is not turned
   # away before reading (same name, unknown extension, can't open).
   list="$work/files.$$"
-  "$krov" -r -v -+ ++selftest++ "$tree" | tr -d '\r' |
+  "$krov" -r -v -+ "$tree" | tr -d '\r' |
     sed -n 's/^Excluded file \(.*\) - \(same name as .*\|extension unknown\|can.t open\)$/\1/p' |
     sort >"$list.excluded"
   find "$tree" \( -type d -a ! -readable \) -prune -o -type f -print |
@@ -71,11 +71,11 @@ for arg in "$@"; do
   printf '%-22s %9s %9s %10s %8s  %s\n' mode "time s" "MB/s" "peak MB" "x cat" "report md5"
   for mode in "-r -u -+" "-r -i -u -+"; do
     # shellcheck disable=SC2086
-    s=$(median_seconds "$krov" $mode ++selftest++ "$tree")
+    s=$(median_seconds "$krov" $mode "$tree")
     # shellcheck disable=SC2086
-    kb=$(peak_kb "$krov" $mode ++selftest++ "$tree")
+    kb=$(peak_kb "$krov" $mode "$tree")
     # shellcheck disable=SC2086
-    sum=$("$krov" $mode ++selftest++ "$tree" | md5sum | cut -c1-12)
+    sum=$("$krov" $mode "$tree" | md5sum | cut -c1-12)
     printf '%-22s %9.3f %9.1f %10.1f %8.2f  %s\n' "krov $mode" "$s" \
       "$(echo "$bytes / 1000000 / $s" | bc -l)" "$(echo "$kb / 1024" | bc -l)" \
       "$(echo "$s / $cat_s" | bc -l)" "$sum"

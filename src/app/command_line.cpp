@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/exit_codes.h"
+#include "platform/file_system.h"
 
 namespace krov {
 namespace {
@@ -147,6 +148,21 @@ void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven)
   }
 }
 
+// Here '/' is the folder separator, so a word that begins with it may be an
+// absolute path rather than options like /RV. It is taken as a path when
+// something exists there, or when it has a further '/' and the folder
+// before its last '/' exists (a mask, or a file that is missing from a real
+// folder); anything else is read as options, as a leading dash is.
+bool IsAbsolutePathWord(const char* cursor) {
+  const char* end = cursor;
+  while (*end != '\0' && !IsWhiteSpace(*end)) ++end;
+  const std::string word(cursor, end);
+  bool isFolder = false;
+  if (GetPathAttributes(word, &isFolder)) return true;
+  const size_t lastSlash = word.rfind('/');
+  return lastSlash > 0 && GetPathAttributes(word.substr(0, lastSlash), &isFolder) && isFolder;
+}
+
 }  // namespace
 
 std::string JoinArguments(int argc, const char* const* argv) {
@@ -186,7 +202,7 @@ void ParseCommandLine(const std::string& commandLine, Settings& settings) {
   }
   while (*cursor != '\0') {
     SkipWhiteSpace(cursor);
-    if (*cursor == '-' || *cursor == '/') {
+    if (*cursor == '-' || (*cursor == '/' && !IsAbsolutePathWord(cursor))) {
       ParseOptionWord(cursor, settings, digitsGiven);
       continue;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // An append-only array in fixed chunks: it grows without moving what it
 // holds, so a big search never needs twice its memory for one reallocation.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -17,6 +18,17 @@ class ChunkedVector {
     if (count == chunks.size() * kChunkSize) chunks.emplace_back(new T[kChunkSize]);
     chunks[count >> kChunkBits][count & (kChunkSize - 1)] = value;
     ++count;
+  }
+  void append(const T* values, size_t n) {
+    while (n != 0) {
+      if (count == chunks.size() * kChunkSize) chunks.emplace_back(new T[kChunkSize]);
+      const size_t room = kChunkSize - (count & (kChunkSize - 1));
+      const size_t take = n < room ? n : room;
+      std::copy(values, values + take, &chunks[count >> kChunkBits][count & (kChunkSize - 1)]);
+      count += take;
+      values += take;
+      n -= take;
+    }
   }
   T& operator[](size_t i) { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
   const T& operator[](size_t i) const { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }

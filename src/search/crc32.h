@@ -16,6 +16,9 @@ uint32_t Crc32(uint32_t crc, const void* data, size_t length);
 constexpr uint32_t kCrcOne = 0x80000000u;
 
 uint32_t Crc32Multiply(uint32_t a, uint32_t b);
+// The same product without the processor's carry-less multiply, which
+// Crc32Multiply uses where it exists; the tests hold the two equal.
+uint32_t Crc32MultiplyPortable(uint32_t a, uint32_t b);
 
 // x^(8n), the factor that moves a CRC past n further bytes, and its inverse.
 uint32_t Crc32BytePower(uint64_t n);

@@ -20,15 +20,46 @@ void JoinDataSet(const CrcKey& key, const Fingerprint& newPlace, const Fingerpri
   AddPlace(found->second, oldPlace);
 }
 
+namespace {
+
+constexpr size_t kScannedPlaces = 16;
+
+int64_t StartKey(int32_t fileIndex, int64_t unitIndex) {
+  return static_cast<int64_t>(fileIndex) * (int64_t{1} << 32) + unitIndex;
+}
+
+bool OverlapsAPlace(const DataSet& dataSet, const Fingerprint& place, int32_t n) {
+  if (dataSet.places.size() <= kScannedPlaces) {
+    for (const Fingerprint& p : dataSet.places) {
+      if (p.fileIndex == place.fileIndex && place.unitIndex - n < p.unitIndex &&
+          p.unitIndex < place.unitIndex + n) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Unit numbers stay below 2^31, so the keys of one file never reach the next.
+  const auto next = dataSet.placeStarts.lower_bound(
+      StartKey(place.fileIndex, int64_t{place.unitIndex} - n + 1));
+  return next != dataSet.placeStarts.end() &&
+         *next <= StartKey(place.fileIndex, int64_t{place.unitIndex} + n - 1);
+}
+
+}  // namespace
+
 void AddPlace(DataSet& dataSet, const Fingerprint& place) {
   const int32_t n = WindowUnits(activeSettings);
-  for (const Fingerprint& p : dataSet.places) {
-    if (p.fileIndex == place.fileIndex && place.unitIndex - n < p.unitIndex &&
-        p.unitIndex < place.unitIndex + n) {
-      return;
+  if (OverlapsAPlace(dataSet, place, n)) return;
+  dataSet.places.push_back(place);
+  if (dataSet.places.size() > kScannedPlaces) {
+    if (dataSet.placeStarts.empty()) {
+      for (const Fingerprint& p : dataSet.places) {
+        dataSet.placeStarts.insert(StartKey(p.fileIndex, p.unitIndex));
+      }
+    } else {
+      dataSet.placeStarts.insert(StartKey(place.fileIndex, place.unitIndex));
     }
   }
-  dataSet.places.push_back(place);
   dataSet.totalChars += place.chars;
   if (place.chars > dataSet.representative.chars) dataSet.representative = place;
   if (place.group == 0) dataSet.hasSuspicious = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A shared piece of text and every place where it occurs; the report order.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "search/crc_key.h"
@@ -16,6 +17,11 @@ struct DataSet {
   bool hasSource = false;
   int32_t totalChars = 0;
   std::vector<Fingerprint> places;  // in the order they joined
+  // Once a data set has many places, their starts as (fileIndex << 32) +
+  // unitIndex, so that the test for an overlapping place need not scan them
+  // all (text repeated throughout a big file makes thousands). The report
+  // may reorder places; this does not depend on their order.
+  std::set<int64_t> placeStarts;
 };
 
 // Adds both places of a finished fragment to the data set of the fragment's

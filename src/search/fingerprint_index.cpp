@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace krov {
 namespace {
@@ -37,10 +38,9 @@ void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowS
     }
     firstUnitByFile[static_cast<size_t>(fileIndex)] = static_cast<int64_t>(first);
   }
-  for (size_t i = 0; i < fileUnits.size(); ++i) {
-    units.push_back(fileUnits[i]);
-    checks.push_back(i < windowChecks.size() ? windowChecks[i] : 0);
-  }
+  units.append(fileUnits.data(), fileUnits.size());
+  checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
+  while (checks.size() < units.size()) checks.push_back(0);
 }
 
 bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
@@ -58,9 +58,8 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
   }
 }
 
-void FingerprintIndex::insert(const CrcKey& key, const Fingerprint& window) {
-  const int64_t first = firstUnitByFile.at(static_cast<size_t>(window.fileIndex));
-  const uint64_t unit = static_cast<uint64_t>(first) + static_cast<uint64_t>(window.unitIndex);
+bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window,
+                                    Fingerprint& entry) {
   const uint32_t h = Mix(key.crc);
   const size_t shardIndex = h >> (32 - kShardBits);
   std::vector<Slot>& shard = shards[shardIndex];
@@ -68,10 +67,29 @@ void FingerprintIndex::insert(const CrcKey& key, const Fingerprint& window) {
   if ((shardUsed[shardIndex] + 1) * 4 > shard.size() * 3) grow(shard);
   const size_t mask = shard.size() - 1;
   size_t i = h & mask;
-  while (shard[i].unitPlusOne != 0) i = (i + 1) & mask;
-  shard[i] = Slot{key.crc, static_cast<uint32_t>(unit + 1)};
+  for (; shard[i].unitPlusOne != 0; i = (i + 1) & mask) {
+    const Slot& s = shard[i];
+    if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
+      entry = windowAt(s.unitPlusOne - 1, s.crc);
+      return true;
+    }
+  }
+  shard[i] = Slot{key.crc, static_cast<uint32_t>(unitOf(window) + 1)};
   ++shardUsed[shardIndex];
   ++entryCount;
+  return false;
+}
+
+void FingerprintIndex::prefetch(uint32_t crc) const {
+  const uint32_t h = Mix(crc);
+  const std::vector<Slot>& shard = shards[h >> (32 - kShardBits)];
+  if (!shard.empty()) __builtin_prefetch(&shard[h & (shard.size() - 1)]);
+}
+
+uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {
+  const int64_t first = firstUnitByFile.at(static_cast<size_t>(window.fileIndex));
+  if (first < 0) throw std::logic_error("window of a file whose units were not added");
+  return static_cast<uint64_t>(first) + static_cast<uint64_t>(window.unitIndex);
 }
 
 void FingerprintIndex::grow(std::vector<Slot>& shard) {

@@ -37,8 +37,13 @@ class FingerprintIndex {
   // The stored window with this key, if any.
   bool find(const CrcKey& key, Fingerprint& entry) const;
 
-  // Stores a window of the file added last; the key must not be stored yet.
-  void insert(const CrcKey& key, const Fingerprint& window);
+  // The stored window with this key (true), or else stores this window of
+  // the file added last (false).
+  bool findOrInsert(const CrcKey& key, const Fingerprint& window, Fingerprint& entry);
+
+  // Starts loading the slots where a window with this CRC would be, so that
+  // a look-up a little later finds them in the cache.
+  void prefetch(uint32_t crc) const;
 
   size_t size() const { return entryCount; }
   void clear();
@@ -62,6 +67,7 @@ class FingerprintIndex {
 
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
   void grow(std::vector<Slot>& shard);
+  uint64_t unitOf(const Fingerprint& window) const;
 
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.

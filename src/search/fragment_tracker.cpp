@@ -11,12 +11,9 @@ FragmentTracker::FragmentTracker(const Settings& settings, int32_t fileIndex)
 void FeedFingerprint(const Fingerprint& fingerprint, uint64_t check, FragmentTracker& tracker) {
   const CrcKey key{fingerprint.crc, check};
   Fingerprint old;
-  if (!searchState.fingerprintIndex.find(key, old)) {
-    // A new text is only remembered: the current fragment goes on unless a
-    // later window fails to extend it.
-    searchState.fingerprintIndex.insert(key, fingerprint);
-    return;
-  }
+  // A new text is only remembered: the current fragment goes on unless a
+  // later window fails to extend it.
+  if (!searchState.fingerprintIndex.findOrInsert(key, fingerprint, old)) return;
   ExtendOrStart(tracker, fingerprint, check, old);
 }
 

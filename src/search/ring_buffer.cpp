@@ -123,7 +123,12 @@ bool FinishFile(RingBuffer& ringBuffer) {
   state.fingerprintIndex.addFile(ringBuffer.fileIndex, ringBuffer.group,
                                  WindowUnits(ringBuffer.settings), ringBuffer.units,
                                  ringBuffer.windowChecks);
-  for (size_t w = 0; w < ringBuffer.fingerprintCount(); ++w) {
+  // Look-ups land all over the index; asking for the slots a few windows
+  // ahead hides most of the wait for memory.
+  constexpr size_t kAhead = 8;
+  const size_t windows = ringBuffer.fingerprintCount();
+  for (size_t w = 0; w < windows; ++w) {
+    if (w + kAhead < windows) state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[w + kAhead]);
     FeedFingerprint(ringBuffer.fingerprint(w), ringBuffer.fingerprintCheck(w), ringBuffer.tracker);
   }
   FlushFragment(ringBuffer.tracker);

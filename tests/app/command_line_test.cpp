@@ -124,6 +124,16 @@ TEST(CommandLineTest, PathsAndPlagiarismSources) {
   EXPECT_EQ(Parse(" - a").paths, std::vector<std::string>{"a"});
 }
 
+TEST(CommandLineTest, SlashStartsAPathWhenSomethingIsThere) {
+  EXPECT_EQ(Parse(" /tmp").paths, std::vector<std::string>{"/tmp"});
+  EXPECT_EQ(Parse(" -r /tmp/*.krov").paths, std::vector<std::string>{"/tmp/*.krov"});
+  EXPECT_EQ(Parse(" /tmp/missing.krov").paths, std::vector<std::string>{"/tmp/missing.krov"});
+  const Settings s = Parse(" /RV a");
+  EXPECT_TRUE(s.recurseSubdirectories);
+  EXPECT_EQ(s.reportType, ReportType::Verbose);
+  EXPECT_EQ(s.paths, std::vector<std::string>{"a"});
+}
+
 TEST(CommandLineTest, ReadNumberStopsAtTheFirstNonDigit) {
   const char* text = "123x";
   const char* cursor = text;
@@ -147,6 +157,7 @@ TEST(CommandLineDeathTest, ErrorsEndTheProcessWithTheirCode) {
       {" -r", kExitNoSuspiciousFiles},
       {" -x -h", kExitUnknownOption},
       {" -h -x", kExitOk},
+      {" /no-such-krov-folder/a.c", kExitUnknownOption},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

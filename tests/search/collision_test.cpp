@@ -2,6 +2,10 @@
 // and whole files are told apart by their check values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "search/crc32.h"
 #include "search/search_state.h"
 #include "search_test_fixture.h"

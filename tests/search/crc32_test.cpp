@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "search/check_hash.h"
@@ -42,6 +43,26 @@ TEST(Crc32Test, PowersAndInversesAgreeBeyondTheTable) {
     EXPECT_EQ(CheckMultiply(CheckBytePower(n), CheckInverseBytePower(n)), 1u);
     EXPECT_EQ(CheckCombine(CheckHash(0, "abc", 3), CheckHash(0, zeros.data(), n), n),
               CheckHash(CheckHash(0, "abc", 3), zeros.data(), n));
+  }
+}
+
+TEST(Crc32Test, ProductsAgreeWithShiftAndAdd) {
+  // Multiplication of reflected polynomials one bit at a time, as zlib does.
+  auto slowProduct = [](uint32_t a, uint32_t b) {
+    uint32_t product = 0;
+    for (uint32_t bit = kCrcOne; bit != 0; bit >>= 1) {
+      if (a & bit) product ^= b;
+      b = (b & 1u) ? (b >> 1) ^ 0xEDB88320u : b >> 1;
+    }
+    return product;
+  };
+  std::mt19937 random(3);
+  for (int i = 0; i < 2000; ++i) {
+    const uint32_t a = i < 32 ? (1u << i) : static_cast<uint32_t>(random());
+    const uint32_t b = i % 7 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+    SCOPED_TRACE(testing::Message() << std::hex << a << " " << b);
+    ASSERT_EQ(Crc32Multiply(a, b), slowProduct(a, b));
+    ASSERT_EQ(Crc32MultiplyPortable(a, b), slowProduct(a, b));
   }
 }
 

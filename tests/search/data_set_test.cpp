@@ -74,6 +74,40 @@ TEST_F(DataSetTest, AddPlaceSkipsPlacesThatStartTooClose) {
   EXPECT_TRUE(set.hasSource);
 }
 
+TEST_F(DataSetTest, ManyPlacesKeepTheOverlapRule) {
+  // Past a few places the test no longer scans them; the answers must not
+  // change. Places every 8 units in three files, offered in a scrambled
+  // order and again at every distance below 8.
+  DataSet set;
+  std::vector<std::pair<int32_t, int32_t>> offered;
+  for (int32_t file = 0; file < 3; ++file) {
+    for (int32_t k = 0; k < 40; ++k) offered.emplace_back(file, ((k * 17) % 40) * 8);
+  }
+  Fingerprint place;
+  place.chars = 1;
+  for (const auto& o : offered) {
+    place.fileIndex = o.first;
+    place.unitIndex = o.second;
+    AddPlace(set, place);
+  }
+  ASSERT_EQ(set.places.size(), 120u);
+  for (const auto& o : offered) {
+    for (int32_t d = -7; d <= 7; ++d) {
+      place.fileIndex = o.first;
+      place.unitIndex = o.second + d;
+      AddPlace(set, place);
+    }
+  }
+  EXPECT_EQ(set.places.size(), 120u);
+  // Just beyond the ends, and in a file not seen, places are still added.
+  for (const auto& p : {std::make_pair(0, 320), std::make_pair(2, -8), std::make_pair(3, 4)}) {
+    place.fileIndex = p.first;
+    place.unitIndex = p.second;
+    AddPlace(set, place);
+  }
+  EXPECT_EQ(set.places.size(), 123u);
+}
+
 TEST_F(DataSetTest, SourceFilterKeepsOnlySetsJoiningBothGroups) {
   // s1 and s2 are suspicious, p1 a plagiarism source.
   AddFile("s1.c", Join(Block("both"), Block("suspicious only")), 0);
