@@ -1,11 +1,8 @@
 #include "app/command_line.h"
 
-#include <cstdlib>
-
 #include "common/console.h"
 #include "common/exit_codes.h"
 #include "platform/file_system.h"
-#include "platform/output_stream.h"
 
 namespace krov {
 namespace {
@@ -132,8 +129,7 @@ void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven)
       case 'h':
       case '?':
         PrintUsage();
-        FlushOutput();
-        std::exit(kExitOk);
+        EndProcess(kExitOk);
       case 'k':
         ++cursor;
         SkipWhiteSpace(cursor);
@@ -202,8 +198,7 @@ void ParseCommandLine(const std::string& commandLine, Settings& settings) {
   SkipWhiteSpace(cursor);
   if (*cursor == '\0') {
     PrintUsage();
-    FlushOutput();
-    std::exit(kExitUsage);
+    EndProcess(kExitUsage);
   }
   while (*cursor != '\0') {
     SkipWhiteSpace(cursor);

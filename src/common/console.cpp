@@ -11,6 +11,11 @@
 #include "platform/output_stream.h"
 
 namespace krov {
+namespace {
+
+ExitHandler exitHandler = nullptr;
+
+}  // namespace
 
 void PrintLine(std::string_view text) {
   WriteOutput(text.data(), text.size());
@@ -43,8 +48,15 @@ void FatalError(const char* format, ...) {
 
 void ExitWithMessage(std::string_view text, int code) {
   PrintText(text);
+  EndProcess(code);
+}
+
+void EndProcess(int code) {
   FlushOutput();
+  if (exitHandler != nullptr) exitHandler(code);
   std::exit(code);
 }
+
+void SetExitHandler(ExitHandler handler) { exitHandler = handler; }
 
 }  // namespace krov

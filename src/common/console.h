@@ -20,4 +20,12 @@ void PrintText(std::string_view text);
 // Writes the text with no line end and exits with the code.
 [[noreturn]] void ExitWithMessage(std::string_view text, int code);
 
+// Flushes the report stream and ends the process with the code. The command
+// line's errors and help end here, so a harness that parses millions of
+// command lines in one process (the fuzzer) can install a handler that
+// unwinds instead; the handler must not return.
+[[noreturn]] void EndProcess(int code);
+using ExitHandler = void (*)(int code);
+void SetExitHandler(ExitHandler handler);
+
 }  // namespace krov

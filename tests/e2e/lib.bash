@@ -1,0 +1,72 @@
+# Shared by the end-to-end scripts (sourced, not a test of its own).
+# A script calls `start KROV`, builds its tree under $tree, runs krov with
+# `run DIR ARGS...`, checks with `expect_status` and `expect_output`, and ends
+# with `finish`, which cleans up and exits 0 when every check passed.
+#
+# The tree is the folder ++selftest++ inside $scratch: krov run in $scratch
+# with paths below ++selftest++ prints no banner, whose copyright line is a
+# setting of the build.
+
+# A run that takes longer than this is taken for a hang.
+limit=${KROV_E2E_TIMEOUT:-30}
+
+start() {
+  [ -x "$1" ] || { echo "usage: $0 KROV"; exit 2; }
+  krov=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  # A fixed length keeps the lengths of report lines the same on every run.
+  scratch=$(mktemp -d /tmp/krov-e2e.XXXXXX) || exit 2
+  tree=$scratch/++selftest++
+  mkdir "$tree"
+  trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+  failures=0
+}
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run DIR ARGS...: krov in DIR with standard output in $out, standard error
+# in $err and the exit status in $status (124 when it ran out of time).
+out_count=0
+run() {
+  local dir=$1
+  shift
+  out_count=$((out_count + 1))
+  out=$scratch/out.$out_count
+  err=$scratch/err.$out_count
+  (cd "$dir" && exec timeout -k 5 "$limit" "$krov" "$@" </dev/null >"$out" 2>"$err")
+  status=$?
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    fail "krov $* did not end within $limit s"
+  fi
+}
+
+expect_status() {
+  [ "$status" = "$1" ] || fail "exit status $status, expected $1 ($2)"
+}
+
+# The file with the scratch folder written as /T, so expected texts can name
+# paths without knowing where the tree was built.
+masked() { LC_ALL=C sed -e "s|$scratch/++selftest++|/T|g" "$1"; }
+
+# expect_output WHAT < EXPECTED: the last run's standard output, masked and
+# shown as `cat -A` shows it (^M$ ends a CR LF line, $ a lone line feed, ^I
+# is a tab, M- marks a byte above 127), against the text on standard input.
+expect_output() {
+  local what=$1 expected=$scratch/expected
+  cat >"$expected"
+  if ! masked "$out" | cat -A | cmp -s - "$expected"; then
+    fail "$what: standard output differs (- expected, + actual):"
+    diff -u "$expected" <(masked "$out" | cat -A) | sed -n '3,40p'
+  fi
+}
+
+finish() {
+  if [ "$failures" -eq 0 ]; then
+    echo "PASS: $(basename "$0")"
+    exit 0
+  fi
+  echo "$failures check(s) failed in $(basename "$0")"
+  exit 1
+}
