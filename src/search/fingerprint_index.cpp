@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace krov {
 namespace {
@@ -22,7 +23,7 @@ constexpr size_t kFirstShardSize = 8;
 
 }  // namespace
 
-FingerprintIndex::FingerprintIndex() : shards(kShards), shardUsed(kShards, 0) {}
+FingerprintIndex::FingerprintIndex() = default;
 
 void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
                                const std::vector<UnitPlace>& fileUnits,
@@ -45,11 +46,12 @@ void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowS
 
 bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
   const uint32_t h = Mix(key.crc);
-  const std::vector<Slot>& shard = shards[h >> (32 - kShardBits)];
-  if (shard.empty()) return false;
-  const size_t mask = shard.size() - 1;
+  const Shard& shard = shards[h >> (32 - kShardBits)];
+  if (shard.capacity == 0) return false;
+  const Slot* const slots = shard.slots();
+  const size_t mask = shard.capacity - 1;
   for (size_t i = h & mask;; i = (i + 1) & mask) {
-    const Slot& s = shard[i];
+    const Slot& s = slots[i];
     if (s.unitPlusOne == 0) return false;
     if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
       entry = windowAt(s.unitPlusOne - 1, s.crc);
@@ -61,29 +63,29 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
 bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window,
                                     Fingerprint& entry) {
   const uint32_t h = Mix(key.crc);
-  const size_t shardIndex = h >> (32 - kShardBits);
-  std::vector<Slot>& shard = shards[shardIndex];
+  Shard& shard = shards[h >> (32 - kShardBits)];
   // Linear probing stays short below three quarters full.
-  if ((shardUsed[shardIndex] + 1) * 4 > shard.size() * 3) grow(shard);
-  const size_t mask = shard.size() - 1;
+  if ((shard.used + 1) * 4 > shard.capacity * 3) grow(shard);
+  Slot* const slots = shard.slots();
+  const size_t mask = shard.capacity - 1;
   size_t i = h & mask;
-  for (; shard[i].unitPlusOne != 0; i = (i + 1) & mask) {
-    const Slot& s = shard[i];
+  for (; slots[i].unitPlusOne != 0; i = (i + 1) & mask) {
+    const Slot& s = slots[i];
     if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
       entry = windowAt(s.unitPlusOne - 1, s.crc);
       return true;
     }
   }
-  shard[i] = Slot{key.crc, static_cast<uint32_t>(unitOf(window) + 1)};
-  ++shardUsed[shardIndex];
+  slots[i] = Slot{key.crc, static_cast<uint32_t>(unitOf(window) + 1)};
+  ++shard.used;
   ++entryCount;
   return false;
 }
 
 void FingerprintIndex::prefetch(uint32_t crc) const {
   const uint32_t h = Mix(crc);
-  const std::vector<Slot>& shard = shards[h >> (32 - kShardBits)];
-  if (!shard.empty()) __builtin_prefetch(&shard[h & (shard.size() - 1)]);
+  const Shard& shard = shards[h >> (32 - kShardBits)];
+  if (shard.capacity != 0) __builtin_prefetch(&shard.slots()[h & (shard.capacity - 1)]);
 }
 
 uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {
@@ -92,16 +94,21 @@ uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {
   return static_cast<uint64_t>(first) + static_cast<uint64_t>(window.unitIndex);
 }
 
-void FingerprintIndex::grow(std::vector<Slot>& shard) {
-  std::vector<Slot> bigger(shard.empty() ? kFirstShardSize : shard.size() * 2, Slot{0, 0});
-  const size_t mask = bigger.size() - 1;
-  for (const Slot& s : shard) {
+void FingerprintIndex::grow(Shard& shard) {
+  const size_t capacity = shard.capacity == 0 ? kFirstShardSize : shard.capacity * 2;
+  Block bigger(capacity * sizeof(Slot));  // zero-filled: every slot empty
+  Slot* const to = static_cast<Slot*>(bigger.data());
+  const Slot* const from = shard.slots();
+  const size_t mask = capacity - 1;
+  for (size_t k = 0; k < shard.capacity; ++k) {
+    const Slot& s = from[k];
     if (s.unitPlusOne == 0) continue;
     size_t i = Mix(s.crc) & mask;
-    while (bigger[i].unitPlusOne != 0) i = (i + 1) & mask;
-    bigger[i] = s;
+    while (to[i].unitPlusOne != 0) i = (i + 1) & mask;
+    to[i] = s;
   }
-  shard.swap(bigger);
+  shard.block = std::move(bigger);
+  shard.capacity = capacity;
 }
 
 Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
@@ -127,8 +134,7 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
 }
 
 void FingerprintIndex::clear() {
-  for (std::vector<Slot>& shard : shards) std::vector<Slot>().swap(shard);
-  std::fill(shardUsed.begin(), shardUsed.end(), 0);
+  for (Shard& shard : shards) shard = Shard();
   units.clear();
   checks.clear();
   std::vector<FileUnits>().swap(files);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "search/block.h"
 #include "search/chunked_vector.h"
 #include "search/crc_key.h"
 #include "search/fingerprint.h"
@@ -49,7 +50,8 @@ class FingerprintIndex {
   void clear();
 
  private:
-  static constexpr int kShardBits = 10;
+  // Few shards, so that the shards of a big run are large pages.
+  static constexpr int kShardBits = 4;
   static constexpr size_t kShards = size_t{1} << kShardBits;
 
   // A window of the run by its unit's number over all added files; 0 is an
@@ -59,6 +61,13 @@ class FingerprintIndex {
     uint32_t crc;
     uint32_t unitPlusOne;
   };
+  // An open-addressing table of a power of two slots.
+  struct Shard {
+    Block block;
+    size_t capacity = 0;
+    size_t used = 0;
+    Slot* slots() const { return static_cast<Slot*>(block.data()); }
+  };
   struct FileUnits {
     uint64_t firstUnit;
     int32_t fileIndex;
@@ -66,13 +75,12 @@ class FingerprintIndex {
   };
 
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
-  void grow(std::vector<Slot>& shard);
+  static void grow(Shard& shard);
   uint64_t unitOf(const Fingerprint& window) const;
 
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
-  std::vector<std::vector<Slot>> shards;
-  std::vector<size_t> shardUsed;
+  Shard shards[kShards];
   ChunkedVector<UnitPlace> units;
   ChunkedVector<uint64_t> checks;
   std::vector<FileUnits> files;          // in the order they were added

@@ -5,6 +5,23 @@
 #include "search/search_state.h"
 
 namespace krov {
+namespace {
+
+// The vectors of the file read last. Files are read one after another, so
+// the next one takes them over instead of growing its own from nothing
+// (copying them at each doubling, and faulting their pages in anew).
+struct SpareVectors {
+  std::vector<UnitPlace> units;
+  std::vector<uint32_t> windowCrcs;
+  std::vector<uint64_t> windowChecks;
+};
+SpareVectors spare;
+
+// Vectors of a bigger file are given back instead, so that one huge file
+// does not hold its memory to the end of the run.
+constexpr size_t kSpareUnits = size_t{1} << 18;
+
+}  // namespace
 
 RingBuffer::RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t group)
     : BasicRingBuffer(settings),
@@ -13,7 +30,13 @@ RingBuffer::RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t grou
       tracker(settings, fileIndex),
       windowUnits(WindowUnits(settings)),
       crcFactor(kCrcOne),
-      firstCrcFactor(kCrcOne) {}
+      firstCrcFactor(kCrcOne) {
+  units.swap(spare.units);
+  windowCrcs.swap(spare.windowCrcs);
+  windowChecks.swap(spare.windowChecks);
+}
+
+RingBuffer::~RingBuffer() { releaseUnits(); }
 
 // The text of the window ending at unit k is u[k] u[k-1] ... u[f], newest
 // unit first. Joining texts multiplies the earlier one's value by the
@@ -92,6 +115,14 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
 uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
 
 void RingBuffer::releaseUnits() {
+  units.clear();
+  windowCrcs.clear();
+  windowChecks.clear();
+  if (units.capacity() <= kSpareUnits && spare.units.capacity() < units.capacity()) {
+    units.swap(spare.units);
+    windowCrcs.swap(spare.windowCrcs);
+    windowChecks.swap(spare.windowChecks);
+  }
   std::vector<UnitPlace>().swap(units);
   std::vector<uint32_t>().swap(windowCrcs);
   std::vector<uint64_t>().swap(windowChecks);
