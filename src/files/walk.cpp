@@ -90,9 +90,15 @@ bool collectFiles(const Settings& settings) {
     }
     const std::string folder = fullPath.substr(0, lastSeparator + 1);
 
-    scanFolder(settings, group, false, folder, mask);
     if (!isFileName && settings.recurseSubdirectories) {
-      scanFolder(settings, group, true, folder, mask);
+      // Both passes over the folder of the argument read one listing: the
+      // files pass picks what matches the mask, the subfolders pass takes
+      // every folder, as the two separate searches would.
+      const std::vector<DirectoryEntry> listing = SearchDirectory(folder, "*");
+      AdmitFiles(settings, group, folder, mask, listing, true);
+      WalkSubfolders(settings, group, folder, mask, listing);
+    } else {
+      scanFolder(settings, group, false, folder, mask);
     }
   }
   return false;
