@@ -93,7 +93,14 @@ uint64_t CheckHash(uint64_t h, const void* data, size_t length) {
     p += 8;
     length -= 8;
   }
-  while (length-- != 0) h = CheckAdd(CheckMultiply(h, kBase), uint64_t{*p++} + 1);
+  if (length != 0) {
+    // A tail of n bytes takes the last n shares of a block: one product
+    // instead of one per byte, which matters for the short units of words.
+    const size_t skip = 8 - length;
+    uint64_t sum = 0;
+    for (size_t i = 0; i < length; ++i) sum += t.block[skip + i][p[i]];
+    h = CheckAdd(CheckMultiply(h, t.power[length]), Reduce(sum));
+  }
   return h;
 }
 

@@ -58,16 +58,20 @@ void RingBuffer::pushUnit(int32_t lineNumber, int32_t offset, const char* text,
     unitCrc = Crc32(unitCrc, " \n", 2);
     unitCheck = CheckHash(unitCheck, " \n", 2);
   }
-  runningCrc = Crc32Combine(runningCrc, unitCrc, static_cast<uint32_t>(fullLength));
-  runningCheck = CheckCombine(runningCheck, unitCheck, static_cast<uint32_t>(fullLength));
+  // Moving a value past this unit's bytes: needed for the whole text and for
+  // the running sums alike.
+  const uint32_t crcPower = Crc32BytePower(static_cast<uint32_t>(fullLength));
+  const uint64_t checkPower = CheckBytePower(static_cast<uint32_t>(fullLength));
+  runningCrc = Crc32Multiply(runningCrc, crcPower) ^ unitCrc;
+  runningCheck = CheckAdd(CheckMultiply(runningCheck, checkPower), unitCheck);
 
   slot = unitCount % kSlots;
   units.push_back(UnitPlace{offset, lineNumber, fullLength, charsSoFar});
   charsSoFar += static_cast<uint32_t>(fullLength);
   prefixCrc ^= Crc32Multiply(unitCrc, crcFactor);
-  crcFactor = Crc32Multiply(crcFactor, Crc32BytePower(static_cast<uint32_t>(fullLength)));
+  crcFactor = Crc32Multiply(crcFactor, crcPower);
   prefixCheck = CheckAdd(prefixCheck, CheckMultiply(unitCheck, checkFactor));
-  checkFactor = CheckMultiply(checkFactor, CheckBytePower(static_cast<uint32_t>(fullLength)));
+  checkFactor = CheckMultiply(checkFactor, checkPower);
   slotLength[slot] = fullLength;
   slotPrefixCrc[slot] = prefixCrc;
   slotPrefixCheck[slot] = prefixCheck;
