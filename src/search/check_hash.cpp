@@ -3,8 +3,6 @@
 namespace krov {
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
-
 constexpr uint64_t kBase = 0x0E5D6A9F3B1C2477ull;
 constexpr size_t kPowerTableSize = 4096;
 
@@ -72,13 +70,6 @@ uint64_t PowerOf(const uint64_t* table, const uint64_t* table2, uint64_t n) {
 }
 
 }  // namespace
-
-uint64_t CheckMultiply(uint64_t a, uint64_t b) {
-  const Uint128 product = static_cast<Uint128>(a) * b;
-  const uint64_t r = (static_cast<uint64_t>(product) & kCheckModulus) +
-                     static_cast<uint64_t>(product >> 61);
-  return r >= kCheckModulus ? r - kCheckModulus : r;
-}
 
 uint64_t CheckHash(uint64_t h, const void* data, size_t length) {
   const Tables& t = CheckTables();

@@ -1,5 +1,7 @@
 #include "search/ring_buffer.h"
 
+#include <algorithm>
+
 #include "search/check_hash.h"
 #include "search/crc32.h"
 #include "search/search_state.h"
@@ -158,12 +160,18 @@ bool FinishFile(RingBuffer& ringBuffer) {
   state.fingerprintIndex.addFile(ringBuffer.fileIndex, ringBuffer.group,
                                  WindowUnits(ringBuffer.settings), ringBuffer.units,
                                  ringBuffer.windowChecks);
-  // Look-ups land all over the index; asking for the slots a few windows
-  // ahead hides most of the wait for memory.
-  constexpr size_t kAhead = 8;
+  // Look-ups land all over the index. The slots of the next batch of windows
+  // are asked for together while this batch is matched: spread out, one
+  // request per window, each waited for its page-table walk on its own.
+  constexpr size_t kBatch = 16;
   const size_t windows = ringBuffer.fingerprintCount();
   for (size_t w = 0; w < windows; ++w) {
-    if (w + kAhead < windows) state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[w + kAhead]);
+    if (w % kBatch == 0) {
+      const size_t end = std::min(windows, w + 2 * kBatch);
+      for (size_t ahead = w == 0 ? 0 : w + kBatch; ahead < end; ++ahead) {
+        state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[ahead]);
+      }
+    }
     FeedFingerprint(ringBuffer.fingerprint(w), ringBuffer.fingerprintCheck(w), ringBuffer.tracker);
   }
   FlushFragment(ringBuffer.tracker);
