@@ -28,20 +28,26 @@ FingerprintIndex::FingerprintIndex() = default;
 void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
                                const std::vector<UnitPlace>& fileUnits,
                                const std::vector<uint64_t>& windowChecks) {
-  const uint64_t first = units.size();
+  const uint64_t first = unitStarts.size();
   // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
   if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
   windowUnits = windowSize;
-  files.push_back(FileUnits{first, fileIndex, group});
+  const uint32_t chars = fileUnits.empty() ? 0
+                                            : fileUnits.back().charsBefore +
+                                                  static_cast<uint32_t>(fileUnits.back().length);
+  files.push_back(FileUnits{first, chars, fileIndex, group});
   if (fileIndex >= 0) {
     if (static_cast<size_t>(fileIndex) >= firstUnitByFile.size()) {
       firstUnitByFile.resize(static_cast<size_t>(fileIndex) + 1, -1);
     }
     firstUnitByFile[static_cast<size_t>(fileIndex)] = static_cast<int64_t>(first);
   }
-  units.append(fileUnits.data(), fileUnits.size());
+  for (const UnitPlace& unit : fileUnits) {
+    unitStarts.push_back(UnitStart{unit.offset, unit.line});
+    charsBefore.push_back(unit.charsBefore);
+  }
   checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
-  while (checks.size() < units.size()) checks.push_back(0);
+  while (checks.size() < unitStarts.size()) checks.push_back(0);
 }
 
 bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
@@ -117,8 +123,11 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
       files.begin(), files.end(), unit,
       [](uint64_t u, const FileUnits& f) { return u < f.firstUnit; });
   const FileUnits& file = *(after - 1);
-  const UnitPlace& first = units[unit];
-  const UnitPlace& last = units[unit + static_cast<uint64_t>(windowUnits) - 1];
+  const uint64_t fileEnd = after == files.end() ? unitStarts.size() : after->firstUnit;
+  const uint64_t lastUnit = unit + static_cast<uint64_t>(windowUnits) - 1;
+  const UnitStart& first = unitStarts[unit];
+  const UnitStart& last = unitStarts[lastUnit];
+  const uint32_t charsAfterLast = lastUnit + 1 < fileEnd ? charsBefore[lastUnit + 1] : file.chars;
   Fingerprint fp;
   fp.crc = crc;
   fp.fileIndex = file.fileIndex;
@@ -127,15 +136,15 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   fp.line = first.line;
   fp.lineCount = last.line - first.line + 1;
   fp.group = file.group;
-  fp.chars = static_cast<int32_t>(last.charsBefore + static_cast<uint32_t>(last.length) -
-                                  first.charsBefore);
-  fp.lastUnitChars = last.length;
+  fp.chars = static_cast<int32_t>(charsAfterLast - charsBefore[unit]);
+  fp.lastUnitChars = static_cast<int32_t>(charsAfterLast - charsBefore[lastUnit]);
   return fp;
 }
 
 void FingerprintIndex::clear() {
   for (Shard& shard : shards) shard = Shard();
-  units.clear();
+  unitStarts.clear();
+  charsBefore.clear();
   checks.clear();
   std::vector<FileUnits>().swap(files);
   std::vector<int64_t>().swap(firstUnitByFile);

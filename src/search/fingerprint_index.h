@@ -70,8 +70,17 @@ class FingerprintIndex {
   };
   struct FileUnits {
     uint64_t firstUnit;
+    uint32_t chars;  // of all its counted units, modulo 2^32
     int32_t fileIndex;
     uint8_t group;
+  };
+  // A unit as the index keeps it, beside its charsBefore. Its length is not
+  // kept: the next unit's charsBefore (or the file's chars, for its last
+  // unit) tells it, which saves a sixth of the memory a big run spends per
+  // unit.
+  struct UnitStart {
+    int32_t offset;
+    int32_t line;
   };
 
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
@@ -81,7 +90,8 @@ class FingerprintIndex {
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
   Shard shards[kShards];
-  ChunkedVector<UnitPlace> units;
+  ChunkedVector<UnitStart> unitStarts;
+  ChunkedVector<uint32_t> charsBefore;  // UnitPlace::charsBefore
   ChunkedVector<uint64_t> checks;
   std::vector<FileUnits> files;          // in the order they were added
   std::vector<int64_t> firstUnitByFile;  // by file index; -1 if not added
