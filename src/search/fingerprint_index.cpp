@@ -48,6 +48,9 @@ void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowS
   }
   checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
   while (checks.size() < unitStarts.size()) checks.push_back(0);
+  while ((static_cast<uint64_t>(fileOfStretch.size()) << kStretchBits) < unitStarts.size()) {
+    fileOfStretch.push_back(static_cast<uint32_t>(files.size() - 1));
+  }
 }
 
 bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
@@ -118,12 +121,12 @@ void FingerprintIndex::grow(Shard& shard) {
 }
 
 Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
-  // The file whose units begin at or before this one, the last such.
-  const auto after = std::upper_bound(
-      files.begin(), files.end(), unit,
-      [](uint64_t u, const FileUnits& f) { return u < f.firstUnit; });
-  const FileUnits& file = *(after - 1);
-  const uint64_t fileEnd = after == files.end() ? unitStarts.size() : after->firstUnit;
+  // The file whose units begin at or before this one, the last such (files
+  // without units share their first unit with the next file).
+  size_t f = fileOfStretch[unit >> kStretchBits];
+  while (f + 1 < files.size() && files[f + 1].firstUnit <= unit) ++f;
+  const FileUnits& file = files[f];
+  const uint64_t fileEnd = f + 1 < files.size() ? files[f + 1].firstUnit : unitStarts.size();
   const uint64_t lastUnit = unit + static_cast<uint64_t>(windowUnits) - 1;
   const UnitStart& first = unitStarts[unit];
   const UnitStart& last = unitStarts[lastUnit];
@@ -147,6 +150,7 @@ void FingerprintIndex::clear() {
   charsBefore.clear();
   checks.clear();
   std::vector<FileUnits>().swap(files);
+  std::vector<uint32_t>().swap(fileOfStretch);
   std::vector<int64_t>().swap(firstUnitByFile);
   windowUnits = 1;
   entryCount = 0;

@@ -94,6 +94,11 @@ class FingerprintIndex {
   ChunkedVector<uint32_t> charsBefore;  // UnitPlace::charsBefore
   ChunkedVector<uint64_t> checks;
   std::vector<FileUnits> files;          // in the order they were added
+  // For each stretch of kStretchUnits units, the position in `files` of the
+  // file holding its first unit: finding a unit's file then takes a step or
+  // two from there instead of a binary search over all files.
+  static constexpr int kStretchBits = 12;
+  std::vector<uint32_t> fileOfStretch;
   std::vector<int64_t> firstUnitByFile;  // by file index; -1 if not added
   int32_t windowUnits = 1;
   size_t entryCount = 0;
