@@ -3,10 +3,18 @@
 #
 # usage: bench/run.sh TREE...        (a TREE may also be: usr-include, jdk, generated)
 #
-# For each tree: input bytes, lines and files, then for line mode
+# For each tree: input bytes, lines, word units and files, then for line mode
 # (krov -r -u -+) and word mode (krov -r -i -u -+) the median wall time of
-# 5 runs, MB/s, peak RSS, the ratio to cat, and a checksum of the report so
-# that any change in output shows at once.
+# $RUNS runs (5 by default; hyperfine when installed, else a loop), MB/s,
+# peak RSS against its budget, the ratio to cat of exactly the files krov
+# reads, and a checksum of the report, so that any change in output shows at
+# once. Two untimed full-style reports (-a) add checksums that cover the
+# excerpts and the excluded-files listing too. With gdb, the share of the
+# run spent ordering and writing the data sets is shown as well.
+#
+# KROV=path/to/krov uses that binary instead of building one (to compare
+# builds); BENCH_DIR moves the unpacked and generated trees (/tmp/krov-bench).
+# Never run from the test suite: it takes minutes and wants a quiet machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -14,19 +22,28 @@ runs=${RUNS:-5}
 work=${BENCH_DIR:-/tmp/krov-bench}
 mkdir -p "$work"
 
-cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKROV_TESTS=OFF >/dev/null
-cmake --build "$root/build-bench" -j 2 >/dev/null
-krov="$root/build-bench/krov"
+if [ -n "${KROV:-}" ]; then
+  krov=$(readlink -f "$KROV")
+else
+  cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKROV_TESTS=OFF >/dev/null
+  cmake --build "$root/build-bench" -j 2 >/dev/null
+  krov="$root/build-bench/krov"
+fi
+have_hyperfine=$(command -v hyperfine >/dev/null && echo 1 || echo 0)
+have_gdb=$(command -v gdb >/dev/null && echo 1 || echo 0)
 
 resolve_tree() {
   case "$1" in
     usr-include) echo /usr/include ;;
     jdk)
-      local zip
-      zip=$(ls /usr/lib/jvm/*/lib/src.zip 2>/dev/null | head -n 1)
-      if [ ! -d "$work/jdk" ]; then
-        mkdir -p "$work/jdk"
+      local zip="" z
+      for z in /usr/lib/jvm/*/lib/src.zip; do [ -f "$z" ] && { zip=$z; break; }; done
+      [ -n "$zip" ] || { echo "no JDK src.zip under /usr/lib/jvm" >&2; exit 1; }
+      if [ ! -f "$work/jdk/.unpacked" ]; then
+        rm -rf "$work/jdk" && mkdir -p "$work/jdk"
         (cd "$work/jdk" && unzip -q "$zip" 'java.base/*' 'java.desktop/*' 'java.xml/*')
+        echo "$zip" >"$work/jdk/.unpacked"
       fi
       echo "$work/jdk" ;;
     generated)
@@ -36,19 +53,44 @@ resolve_tree() {
   esac
 }
 
-median_seconds() {  # command... ; prints the median wall time of $runs runs
-  local times=()
+measure() {  # command... ; prints the median wall time and mean CPU time (user + sys) of $runs runs
+  if [ "$have_hyperfine" = 1 ]; then
+    local json="$work/hyperfine.$$.json"
+    hyperfine -N --style none --warmup 1 --runs "$runs" -i --export-json "$json" \
+      -- "$(printf '%q ' "$@")" >/dev/null 2>&1
+    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]
+print(r["median"], r["user"] + r["system"])' "$json"
+    rm -f "$json"
+    return
+  fi
+  local walls=() cpus=() out
+  "$@" >/dev/null 2>&1 || true  # warm-up
   for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc -l)")
+    out=$( { /usr/bin/time -f '%e %U %S' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+    walls+=("${out%% *}")
+    cpus+=("$(echo "$out" | awk '{ print $2 + $3 }')")
   done
-  printf '%s\n' "${times[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p"
+  echo "$(printf '%s\n' "${walls[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p")" \
+    "$(printf '%s\n' "${cpus[@]}" | awk '{ s += $1 } END { print s / NR }')"
 }
 
 peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
+
+# Percent of the wall time from the start of the data-set ordering to the
+# end of the process: ordering, summary and the whole report. gdb stops once
+# at OrderDataSets, so the run is not slowed otherwise; "n/a" without gdb.
+report_share() {
+  if [ "$have_gdb" != 1 ]; then echo n/a; return; fi
+  local binary=$1 args
+  shift
+  args=$(printf '%q ' "$@")
+  gdb -q -batch -ex 'set pagination off' -ex 'break krov::OrderDataSets' \
+    -ex "set args $args >/dev/null" -ex 'python import time; print("T0", time.time())' \
+    -ex run -ex 'python print("T1", time.time())' -ex continue \
+    -ex 'python print("T2", time.time())' "$binary" 2>/dev/null |
+    awk '$1 ~ /^T[012]$/ { t[$1] = $2 }
+         END { if (t["T2"] > t["T0"]) printf "%.1f%%", 100 * (t["T2"] - t["T1"]) / (t["T2"] - t["T0"]); else print "n/a" }'
+}
 
 for arg in "$@"; do
   tree=$(resolve_tree "$arg")
@@ -61,24 +103,43 @@ for arg in "$@"; do
   find "$tree" \( -type d -a ! -readable \) -prune -o -type f -print |
     grep -i -E '\.(c|cpp|h|hpp|cxx|cc|java|jad|jsl|js|cs|pas|dpr|dpk|inc|bas|vbs|vb|cls|frm|txt)$' |
     sort | comm -23 - "$list.excluded" >"$list"
+  tr '\n' '\0' <"$list" >"$list.0"
   files=$(wc -l <"$list")
-  bytes=$(tr '\n' '\0' <"$list" | xargs -0 cat | wc -c)
-  lines=$(tr '\n' '\0' <"$list" | xargs -0 cat | wc -l)
-  tr '\n' '\0' <"$list" | xargs -0 cat >/dev/null  # warm the cache
-  cat_s=$(median_seconds sh -c "tr '\n' '\0' <'$list' | xargs -0 cat")
-  printf '\n%s: %d files, %d lines, %.1f MB; cat %.3f s\n' "$tree" "$files" "$lines" \
-    "$(echo "$bytes / 1000000" | bc -l)" "$cat_s"
-  printf '%-22s %9s %9s %10s %8s  %s\n' mode "time s" "MB/s" "peak MB" "x cat" "report md5"
+  bytes=$(xargs -0 cat <"$list.0" | wc -c)
+  lines=$(xargs -0 cat <"$list.0" | wc -l)
+  # Word units as the normaliser makes them, one file at a time (-_ dumps
+  # the first path argument only; the marker keeps the banner out).
+  words=$(xargs -0 -I{} "$krov" -_ -i {} ++selftest++ <"$list.0" | wc -l)
+  xargs -0 cat <"$list.0" >/dev/null  # warm the cache
+  read -r cat_s cat_cpu < <(measure xargs -0 -a "$list.0" cat)
+  printf '\n%s: %d files, %d lines, %d word units, %.1f MB; cat %.3f s (cpu %.3f s)\n' \
+    "$tree" "$files" "$lines" "$words" "$(echo "$bytes / 1000000" | bc -l)" "$cat_s" "$cat_cpu"
+  printf '%-20s %8s %8s %8s %8s %8s %6s %7s  %-12s %s\n' mode "time s" "cpu s" "MB/s" \
+    "peak MB" "budget" "x cat" "target" "report md5" "report share"
   for mode in "-r -u -+" "-r -i -u -+"; do
+    if [ "$mode" = "-r -u -+" ]; then
+      budget_mb=$(echo "(100 * $lines) / 1048576 + 30" | bc -l); ratio_max=2
+    else
+      budget_mb=$(echo "(50 * $words) / 1048576 + 30" | bc -l); ratio_max=5
+    fi
     # shellcheck disable=SC2086
-    s=$(median_seconds "$krov" $mode "$tree")
+    read -r s cpu < <(measure "$krov" $mode "$tree")
     # shellcheck disable=SC2086
     kb=$(peak_kb "$krov" $mode "$tree")
     # shellcheck disable=SC2086
     sum=$("$krov" $mode "$tree" | md5sum | cut -c1-12)
-    printf '%-22s %9.3f %9.1f %10.1f %8.2f  %s\n' "krov $mode" "$s" \
-      "$(echo "$bytes / 1000000 / $s" | bc -l)" "$(echo "$kb / 1024" | bc -l)" \
-      "$(echo "$s / $cat_s" | bc -l)" "$sum"
+    # shellcheck disable=SC2086
+    share=$(report_share "$krov" $mode "$tree")
+    ratio=$(echo "$s / $cat_s" | bc -l)
+    peak_mb=$(echo "$kb / 1024" | bc -l)
+    verdict=$(echo "$ratio <= $ratio_max && $peak_mb <= $budget_mb" | bc -l)
+    printf '%-20s %8.3f %8.3f %8.1f %8.1f %8.1f %6.2f %7s  %-12s %s\n' "krov $mode" "$s" "$cpu" \
+      "$(echo "$bytes / 1000000 / $s" | bc -l)" "$peak_mb" "$budget_mb" "$ratio" \
+      "$([ "$verdict" = 1 ] && echo met || echo MISSED)" "$sum" "$share"
   done
-  rm -f "$list" "$list.excluded"
+  for mode in "-r -a -+" "-r -i -a -+"; do
+    # shellcheck disable=SC2086
+    printf '%-20s %68s  %s\n' "krov $mode" "(untimed)" "$("$krov" $mode "$tree" | md5sum | cut -c1-12)"
+  done
+  rm -f "$list" "$list.0" "$list.excluded"
 done

@@ -5,6 +5,8 @@
 #include "common/console.h"
 #include "files/admission.h"
 #include "platform/file_system.h"
+#include "platform/large_block.h"
+#include "search/block.h"
 #include "search/search_state.h"
 
 namespace krov {
@@ -52,6 +54,10 @@ void ReportInvalidPath(const std::string& path) {
 
 bool collectFiles(const Settings& settings) {
   activeSettings = settings;
+  // The index of a big run is looked up all over; large pages keep that
+  // from costing a page fault per 4 KiB and a TLB miss per look-up.
+  static_assert(kLargeBlockBytes == kLargePageSize, "index blocks are whole large pages");
+  SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
   for (size_t i = 0; i < settings.paths.size(); ++i) {
     const std::string& argument = settings.paths[i];
     const uint8_t group = static_cast<int32_t>(i) < settings.sourcePathStart ? 0 : 1;
@@ -84,9 +90,15 @@ bool collectFiles(const Settings& settings) {
     }
     const std::string folder = fullPath.substr(0, lastSeparator + 1);
 
-    scanFolder(settings, group, false, folder, mask);
     if (!isFileName && settings.recurseSubdirectories) {
-      scanFolder(settings, group, true, folder, mask);
+      // Both passes over the folder of the argument read one listing: the
+      // files pass picks what matches the mask, the subfolders pass takes
+      // every folder, as the two separate searches would.
+      const std::vector<DirectoryEntry> listing = SearchDirectory(folder, "*");
+      AdmitFiles(settings, group, folder, mask, listing, true);
+      WalkSubfolders(settings, group, folder, mask, listing);
+    } else {
+      scanFolder(settings, group, false, folder, mask);
     }
   }
   return false;

@@ -3,8 +3,6 @@
 namespace krov {
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
-
 constexpr uint64_t kBase = 0x0E5D6A9F3B1C2477ull;
 constexpr size_t kPowerTableSize = 4096;
 
@@ -73,13 +71,6 @@ uint64_t PowerOf(const uint64_t* table, const uint64_t* table2, uint64_t n) {
 
 }  // namespace
 
-uint64_t CheckMultiply(uint64_t a, uint64_t b) {
-  const Uint128 product = static_cast<Uint128>(a) * b;
-  const uint64_t r = (static_cast<uint64_t>(product) & kCheckModulus) +
-                     static_cast<uint64_t>(product >> 61);
-  return r >= kCheckModulus ? r - kCheckModulus : r;
-}
-
 uint64_t CheckHash(uint64_t h, const void* data, size_t length) {
   const Tables& t = CheckTables();
   const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -93,7 +84,14 @@ uint64_t CheckHash(uint64_t h, const void* data, size_t length) {
     p += 8;
     length -= 8;
   }
-  while (length-- != 0) h = CheckAdd(CheckMultiply(h, kBase), uint64_t{*p++} + 1);
+  if (length != 0) {
+    // A tail of n bytes takes the last n shares of a block: one product
+    // instead of one per byte, which matters for the short units of words.
+    const size_t skip = 8 - length;
+    uint64_t sum = 0;
+    for (size_t i = 0; i < length; ++i) sum += t.block[skip + i][p[i]];
+    h = CheckAdd(CheckMultiply(h, t.power[length]), Reduce(sum));
+  }
   return h;
 }
 

@@ -24,8 +24,15 @@ constexpr uint64_t kCheckModulus = (uint64_t{1} << 61) - 1;
 // Starting from 0 gives H(text); the result is below kCheckModulus.
 uint64_t CheckHash(uint64_t h, const void* data, size_t length);
 
-// Arithmetic modulo 2^61 - 1 on reduced values.
-uint64_t CheckMultiply(uint64_t a, uint64_t b);
+// Arithmetic modulo 2^61 - 1 on reduced values. The product is inline: a
+// word unit takes several of them.
+inline uint64_t CheckMultiply(uint64_t a, uint64_t b) {
+  __extension__ typedef unsigned __int128 Uint128;
+  const Uint128 product = static_cast<Uint128>(a) * b;
+  const uint64_t r = (static_cast<uint64_t>(product) & kCheckModulus) +
+                     static_cast<uint64_t>(product >> 61);
+  return r >= kCheckModulus ? r - kCheckModulus : r;
+}
 inline uint64_t CheckAdd(uint64_t a, uint64_t b) {
   const uint64_t sum = a + b;
   return sum >= kCheckModulus ? sum - kCheckModulus : sum;

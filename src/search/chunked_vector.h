@@ -1,37 +1,47 @@
 #pragma once
 // An append-only array in fixed chunks: it grows without moving what it
 // holds, so a big search never needs twice its memory for one reallocation.
+// A chunk is one large page (search/block.h).
 #include <algorithm>
 #include <cstddef>
-#include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "search/block.h"
 
 namespace krov {
 
 template <typename T>
 class ChunkedVector {
+  static_assert(std::is_trivially_copyable<T>::value, "chunks hold plain records");
+  static_assert((sizeof(T) & (sizeof(T) - 1)) == 0, "a chunk holds a power of two of them");
+
+  static constexpr size_t Log2(size_t n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
+
  public:
-  static constexpr size_t kChunkBits = 16;
+  static constexpr size_t kChunkBits = Log2(kLargeBlockBytes / sizeof(T));
   static constexpr size_t kChunkSize = size_t{1} << kChunkBits;
 
   void push_back(const T& value) {
-    if (count == chunks.size() * kChunkSize) chunks.emplace_back(new T[kChunkSize]);
-    chunks[count >> kChunkBits][count & (kChunkSize - 1)] = value;
+    if (count == chunks.size() * kChunkSize) addChunk();
+    at(count) = value;
     ++count;
   }
   void append(const T* values, size_t n) {
     while (n != 0) {
-      if (count == chunks.size() * kChunkSize) chunks.emplace_back(new T[kChunkSize]);
+      if (count == chunks.size() * kChunkSize) addChunk();
       const size_t room = kChunkSize - (count & (kChunkSize - 1));
       const size_t take = n < room ? n : room;
-      std::copy(values, values + take, &chunks[count >> kChunkBits][count & (kChunkSize - 1)]);
+      std::copy(values, values + take, &at(count));
       count += take;
       values += take;
       n -= take;
     }
   }
-  T& operator[](size_t i) { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
-  const T& operator[](size_t i) const { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
+  T& operator[](size_t i) { return at(i); }
+  const T& operator[](size_t i) const {
+    return static_cast<const T*>(chunks[i >> kChunkBits].data())[i & (kChunkSize - 1)];
+  }
   size_t size() const { return count; }
   // Drops the elements from `newSize` on, giving whole chunks back.
   void truncate(size_t newSize) {
@@ -40,12 +50,15 @@ class ChunkedVector {
     chunks.resize((count + kChunkSize - 1) >> kChunkBits);
   }
   void clear() {
-    std::vector<std::unique_ptr<T[]>>().swap(chunks);
+    std::vector<Block>().swap(chunks);
     count = 0;
   }
 
  private:
-  std::vector<std::unique_ptr<T[]>> chunks;
+  T& at(size_t i) { return static_cast<T*>(chunks[i >> kChunkBits].data())[i & (kChunkSize - 1)]; }
+  void addChunk() { chunks.emplace_back(kChunkSize * sizeof(T)); }
+
+  std::vector<Block> chunks;
   size_t count = 0;
 };
 

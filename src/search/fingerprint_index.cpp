@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace krov {
 namespace {
@@ -22,34 +23,44 @@ constexpr size_t kFirstShardSize = 8;
 
 }  // namespace
 
-FingerprintIndex::FingerprintIndex() : shards(kShards), shardUsed(kShards, 0) {}
+FingerprintIndex::FingerprintIndex() = default;
 
 void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
                                const std::vector<UnitPlace>& fileUnits,
                                const std::vector<uint64_t>& windowChecks) {
-  const uint64_t first = units.size();
+  const uint64_t first = unitStarts.size();
   // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
   if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
   windowUnits = windowSize;
-  files.push_back(FileUnits{first, fileIndex, group});
+  const uint32_t chars = fileUnits.empty() ? 0
+                                            : fileUnits.back().charsBefore +
+                                                  static_cast<uint32_t>(fileUnits.back().length);
+  files.push_back(FileUnits{first, chars, fileIndex, group});
   if (fileIndex >= 0) {
     if (static_cast<size_t>(fileIndex) >= firstUnitByFile.size()) {
       firstUnitByFile.resize(static_cast<size_t>(fileIndex) + 1, -1);
     }
     firstUnitByFile[static_cast<size_t>(fileIndex)] = static_cast<int64_t>(first);
   }
-  units.append(fileUnits.data(), fileUnits.size());
+  for (const UnitPlace& unit : fileUnits) {
+    unitStarts.push_back(UnitStart{unit.offset, unit.line});
+    charsBefore.push_back(unit.charsBefore);
+  }
   checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
-  while (checks.size() < units.size()) checks.push_back(0);
+  while (checks.size() < unitStarts.size()) checks.push_back(0);
+  while ((static_cast<uint64_t>(fileOfStretch.size()) << kStretchBits) < unitStarts.size()) {
+    fileOfStretch.push_back(static_cast<uint32_t>(files.size() - 1));
+  }
 }
 
 bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
   const uint32_t h = Mix(key.crc);
-  const std::vector<Slot>& shard = shards[h >> (32 - kShardBits)];
-  if (shard.empty()) return false;
-  const size_t mask = shard.size() - 1;
+  const Shard& shard = shards[h >> (32 - kShardBits)];
+  if (shard.capacity == 0) return false;
+  const Slot* const slots = shard.slots();
+  const size_t mask = shard.capacity - 1;
   for (size_t i = h & mask;; i = (i + 1) & mask) {
-    const Slot& s = shard[i];
+    const Slot& s = slots[i];
     if (s.unitPlusOne == 0) return false;
     if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
       entry = windowAt(s.unitPlusOne - 1, s.crc);
@@ -61,29 +72,29 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
 bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window,
                                     Fingerprint& entry) {
   const uint32_t h = Mix(key.crc);
-  const size_t shardIndex = h >> (32 - kShardBits);
-  std::vector<Slot>& shard = shards[shardIndex];
+  Shard& shard = shards[h >> (32 - kShardBits)];
   // Linear probing stays short below three quarters full.
-  if ((shardUsed[shardIndex] + 1) * 4 > shard.size() * 3) grow(shard);
-  const size_t mask = shard.size() - 1;
+  if ((shard.used + 1) * 4 > shard.capacity * 3) grow(shard);
+  Slot* const slots = shard.slots();
+  const size_t mask = shard.capacity - 1;
   size_t i = h & mask;
-  for (; shard[i].unitPlusOne != 0; i = (i + 1) & mask) {
-    const Slot& s = shard[i];
+  for (; slots[i].unitPlusOne != 0; i = (i + 1) & mask) {
+    const Slot& s = slots[i];
     if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
       entry = windowAt(s.unitPlusOne - 1, s.crc);
       return true;
     }
   }
-  shard[i] = Slot{key.crc, static_cast<uint32_t>(unitOf(window) + 1)};
-  ++shardUsed[shardIndex];
+  slots[i] = Slot{key.crc, static_cast<uint32_t>(unitOf(window) + 1)};
+  ++shard.used;
   ++entryCount;
   return false;
 }
 
 void FingerprintIndex::prefetch(uint32_t crc) const {
   const uint32_t h = Mix(crc);
-  const std::vector<Slot>& shard = shards[h >> (32 - kShardBits)];
-  if (!shard.empty()) __builtin_prefetch(&shard[h & (shard.size() - 1)]);
+  const Shard& shard = shards[h >> (32 - kShardBits)];
+  if (shard.capacity != 0) __builtin_prefetch(&shard.slots()[h & (shard.capacity - 1)]);
 }
 
 uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {
@@ -92,26 +103,34 @@ uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {
   return static_cast<uint64_t>(first) + static_cast<uint64_t>(window.unitIndex);
 }
 
-void FingerprintIndex::grow(std::vector<Slot>& shard) {
-  std::vector<Slot> bigger(shard.empty() ? kFirstShardSize : shard.size() * 2, Slot{0, 0});
-  const size_t mask = bigger.size() - 1;
-  for (const Slot& s : shard) {
+void FingerprintIndex::grow(Shard& shard) {
+  const size_t capacity = shard.capacity == 0 ? kFirstShardSize : shard.capacity * 2;
+  Block bigger(capacity * sizeof(Slot));  // zero-filled: every slot empty
+  Slot* const to = static_cast<Slot*>(bigger.data());
+  const Slot* const from = shard.slots();
+  const size_t mask = capacity - 1;
+  for (size_t k = 0; k < shard.capacity; ++k) {
+    const Slot& s = from[k];
     if (s.unitPlusOne == 0) continue;
     size_t i = Mix(s.crc) & mask;
-    while (bigger[i].unitPlusOne != 0) i = (i + 1) & mask;
-    bigger[i] = s;
+    while (to[i].unitPlusOne != 0) i = (i + 1) & mask;
+    to[i] = s;
   }
-  shard.swap(bigger);
+  shard.block = std::move(bigger);
+  shard.capacity = capacity;
 }
 
 Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
-  // The file whose units begin at or before this one, the last such.
-  const auto after = std::upper_bound(
-      files.begin(), files.end(), unit,
-      [](uint64_t u, const FileUnits& f) { return u < f.firstUnit; });
-  const FileUnits& file = *(after - 1);
-  const UnitPlace& first = units[unit];
-  const UnitPlace& last = units[unit + static_cast<uint64_t>(windowUnits) - 1];
+  // The file whose units begin at or before this one, the last such (files
+  // without units share their first unit with the next file).
+  size_t f = fileOfStretch[unit >> kStretchBits];
+  while (f + 1 < files.size() && files[f + 1].firstUnit <= unit) ++f;
+  const FileUnits& file = files[f];
+  const uint64_t fileEnd = f + 1 < files.size() ? files[f + 1].firstUnit : unitStarts.size();
+  const uint64_t lastUnit = unit + static_cast<uint64_t>(windowUnits) - 1;
+  const UnitStart& first = unitStarts[unit];
+  const UnitStart& last = unitStarts[lastUnit];
+  const uint32_t charsAfterLast = lastUnit + 1 < fileEnd ? charsBefore[lastUnit + 1] : file.chars;
   Fingerprint fp;
   fp.crc = crc;
   fp.fileIndex = file.fileIndex;
@@ -120,18 +139,18 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   fp.line = first.line;
   fp.lineCount = last.line - first.line + 1;
   fp.group = file.group;
-  fp.chars = static_cast<int32_t>(last.charsBefore + static_cast<uint32_t>(last.length) -
-                                  first.charsBefore);
-  fp.lastUnitChars = last.length;
+  fp.chars = static_cast<int32_t>(charsAfterLast - charsBefore[unit]);
+  fp.lastUnitChars = static_cast<int32_t>(charsAfterLast - charsBefore[lastUnit]);
   return fp;
 }
 
 void FingerprintIndex::clear() {
-  for (std::vector<Slot>& shard : shards) std::vector<Slot>().swap(shard);
-  std::fill(shardUsed.begin(), shardUsed.end(), 0);
-  units.clear();
+  for (Shard& shard : shards) shard = Shard();
+  unitStarts.clear();
+  charsBefore.clear();
   checks.clear();
   std::vector<FileUnits>().swap(files);
+  std::vector<uint32_t>().swap(fileOfStretch);
   std::vector<int64_t>().swap(firstUnitByFile);
   windowUnits = 1;
   entryCount = 0;

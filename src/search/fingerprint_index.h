@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "search/block.h"
 #include "search/chunked_vector.h"
 #include "search/crc_key.h"
 #include "search/fingerprint.h"
@@ -49,7 +50,8 @@ class FingerprintIndex {
   void clear();
 
  private:
-  static constexpr int kShardBits = 10;
+  // Few shards, so that the shards of a big run are large pages.
+  static constexpr int kShardBits = 4;
   static constexpr size_t kShards = size_t{1} << kShardBits;
 
   // A window of the run by its unit's number over all added files; 0 is an
@@ -59,23 +61,44 @@ class FingerprintIndex {
     uint32_t crc;
     uint32_t unitPlusOne;
   };
+  // An open-addressing table of a power of two slots.
+  struct Shard {
+    Block block;
+    size_t capacity = 0;
+    size_t used = 0;
+    Slot* slots() const { return static_cast<Slot*>(block.data()); }
+  };
   struct FileUnits {
     uint64_t firstUnit;
+    uint32_t chars;  // of all its counted units, modulo 2^32
     int32_t fileIndex;
     uint8_t group;
   };
+  // A unit as the index keeps it, beside its charsBefore. Its length is not
+  // kept: the next unit's charsBefore (or the file's chars, for its last
+  // unit) tells it, which saves a sixth of the memory a big run spends per
+  // unit.
+  struct UnitStart {
+    int32_t offset;
+    int32_t line;
+  };
 
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
-  void grow(std::vector<Slot>& shard);
+  static void grow(Shard& shard);
   uint64_t unitOf(const Fingerprint& window) const;
 
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
-  std::vector<std::vector<Slot>> shards;
-  std::vector<size_t> shardUsed;
-  ChunkedVector<UnitPlace> units;
+  Shard shards[kShards];
+  ChunkedVector<UnitStart> unitStarts;
+  ChunkedVector<uint32_t> charsBefore;  // UnitPlace::charsBefore
   ChunkedVector<uint64_t> checks;
   std::vector<FileUnits> files;          // in the order they were added
+  // For each stretch of kStretchUnits units, the position in `files` of the
+  // file holding its first unit: finding a unit's file then takes a step or
+  // two from there instead of a binary search over all files.
+  static constexpr int kStretchBits = 12;
+  std::vector<uint32_t> fileOfStretch;
   std::vector<int64_t> firstUnitByFile;  // by file index; -1 if not added
   int32_t windowUnits = 1;
   size_t entryCount = 0;

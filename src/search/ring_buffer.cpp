@@ -1,10 +1,29 @@
 #include "search/ring_buffer.h"
 
+#include <algorithm>
+
 #include "search/check_hash.h"
 #include "search/crc32.h"
 #include "search/search_state.h"
 
 namespace krov {
+namespace {
+
+// The vectors of the file read last. Files are read one after another, so
+// the next one takes them over instead of growing its own from nothing
+// (copying them at each doubling, and faulting their pages in anew).
+struct SpareVectors {
+  std::vector<UnitPlace> units;
+  std::vector<uint32_t> windowCrcs;
+  std::vector<uint64_t> windowChecks;
+};
+SpareVectors spare;
+
+// Vectors of a bigger file are given back instead, so that one huge file
+// does not hold its memory to the end of the run.
+constexpr size_t kSpareUnits = size_t{1} << 18;
+
+}  // namespace
 
 RingBuffer::RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t group)
     : BasicRingBuffer(settings),
@@ -13,7 +32,13 @@ RingBuffer::RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t grou
       tracker(settings, fileIndex),
       windowUnits(WindowUnits(settings)),
       crcFactor(kCrcOne),
-      firstCrcFactor(kCrcOne) {}
+      firstCrcFactor(kCrcOne) {
+  units.swap(spare.units);
+  windowCrcs.swap(spare.windowCrcs);
+  windowChecks.swap(spare.windowChecks);
+}
+
+RingBuffer::~RingBuffer() { releaseUnits(); }
 
 // The text of the window ending at unit k is u[k] u[k-1] ... u[f], newest
 // unit first. Joining texts multiplies the earlier one's value by the
@@ -35,16 +60,20 @@ void RingBuffer::pushUnit(int32_t lineNumber, int32_t offset, const char* text,
     unitCrc = Crc32(unitCrc, " \n", 2);
     unitCheck = CheckHash(unitCheck, " \n", 2);
   }
-  runningCrc = Crc32Combine(runningCrc, unitCrc, static_cast<uint32_t>(fullLength));
-  runningCheck = CheckCombine(runningCheck, unitCheck, static_cast<uint32_t>(fullLength));
+  // Moving a value past this unit's bytes: needed for the whole text and for
+  // the running sums alike.
+  const uint32_t crcPower = Crc32BytePower(static_cast<uint32_t>(fullLength));
+  const uint64_t checkPower = CheckBytePower(static_cast<uint32_t>(fullLength));
+  runningCrc = Crc32Multiply(runningCrc, crcPower) ^ unitCrc;
+  runningCheck = CheckAdd(CheckMultiply(runningCheck, checkPower), unitCheck);
 
   slot = unitCount % kSlots;
   units.push_back(UnitPlace{offset, lineNumber, fullLength, charsSoFar});
   charsSoFar += static_cast<uint32_t>(fullLength);
   prefixCrc ^= Crc32Multiply(unitCrc, crcFactor);
-  crcFactor = Crc32Multiply(crcFactor, Crc32BytePower(static_cast<uint32_t>(fullLength)));
+  crcFactor = Crc32Multiply(crcFactor, crcPower);
   prefixCheck = CheckAdd(prefixCheck, CheckMultiply(unitCheck, checkFactor));
-  checkFactor = CheckMultiply(checkFactor, CheckBytePower(static_cast<uint32_t>(fullLength)));
+  checkFactor = CheckMultiply(checkFactor, checkPower);
   slotLength[slot] = fullLength;
   slotPrefixCrc[slot] = prefixCrc;
   slotPrefixCheck[slot] = prefixCheck;
@@ -92,6 +121,14 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
 uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
 
 void RingBuffer::releaseUnits() {
+  units.clear();
+  windowCrcs.clear();
+  windowChecks.clear();
+  if (units.capacity() <= kSpareUnits && spare.units.capacity() < units.capacity()) {
+    units.swap(spare.units);
+    windowCrcs.swap(spare.windowCrcs);
+    windowChecks.swap(spare.windowChecks);
+  }
   std::vector<UnitPlace>().swap(units);
   std::vector<uint32_t>().swap(windowCrcs);
   std::vector<uint64_t>().swap(windowChecks);
@@ -123,12 +160,18 @@ bool FinishFile(RingBuffer& ringBuffer) {
   state.fingerprintIndex.addFile(ringBuffer.fileIndex, ringBuffer.group,
                                  WindowUnits(ringBuffer.settings), ringBuffer.units,
                                  ringBuffer.windowChecks);
-  // Look-ups land all over the index; asking for the slots a few windows
-  // ahead hides most of the wait for memory.
-  constexpr size_t kAhead = 8;
+  // Look-ups land all over the index. The slots of the next batch of windows
+  // are asked for together while this batch is matched: spread out, one
+  // request per window, each waited for its page-table walk on its own.
+  constexpr size_t kBatch = 16;
   const size_t windows = ringBuffer.fingerprintCount();
   for (size_t w = 0; w < windows; ++w) {
-    if (w + kAhead < windows) state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[w + kAhead]);
+    if (w % kBatch == 0) {
+      const size_t end = std::min(windows, w + 2 * kBatch);
+      for (size_t ahead = w == 0 ? 0 : w + kBatch; ahead < end; ++ahead) {
+        state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[ahead]);
+      }
+    }
     FeedFingerprint(ringBuffer.fingerprint(w), ringBuffer.fingerprintCheck(w), ringBuffer.tracker);
   }
   FlushFragment(ringBuffer.tracker);

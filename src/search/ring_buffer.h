@@ -19,6 +19,9 @@ class RingBuffer final : public BasicRingBuffer {
   // Only one file is read at a time; the ring buffer keeps what the search
   // needs of it until FinishFile.
   RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t group);
+  ~RingBuffer() override;
+  RingBuffer(const RingBuffer&) = delete;
+  RingBuffer& operator=(const RingBuffer&) = delete;
   void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
                 int32_t length) override;
 
@@ -32,7 +35,8 @@ class RingBuffer final : public BasicRingBuffer {
   // The check value of the whole normalised text, beside runningCrc.
   uint64_t wholeFileCheck() const;
 
-  // Drops the units and windows once they were handed on.
+  // Drops the units and windows once they were handed on; their memory
+  // serves the next file's ring buffer.
   void releaseUnits();
 
   uint32_t runningCrc = 0;

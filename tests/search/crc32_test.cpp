@@ -66,6 +66,26 @@ TEST(Crc32Test, ProductsAgreeWithShiftAndAdd) {
   }
 }
 
+// The check value is the polynomial of the bytes (each + 1) in base B,
+// whichever way a text is cut into blocks of eight and a tail.
+TEST(CheckHashTest, EqualsThePolynomialByteByByte) {
+  const char zeros[2] = {0, 0};
+  const uint64_t base = CheckSubtract(CheckHash(0, zeros, 2), 1);  // H of two zero bytes is B + 1
+  std::string text;
+  for (int i = 0; i < 40; ++i) text.push_back(static_cast<char>(i * 37 + 200));
+  for (const uint64_t start : {uint64_t{0}, uint64_t{123456789}}) {
+    uint64_t expected = start;
+    for (size_t n = 0; n <= text.size(); ++n) {
+      SCOPED_TRACE(n);
+      ASSERT_EQ(CheckHash(start, text.data(), n), expected);
+      if (n < text.size()) {
+        expected = CheckAdd(CheckMultiply(expected, base),
+                            uint64_t{static_cast<unsigned char>(text[n])} + 1);
+      }
+    }
+  }
+}
+
 TEST(CheckHashTest, ChainsAndTellsTextsApart) {
   const std::string text = "int main(void) { return 0; } /* a little longer */";
   const uint64_t whole = CheckHash(0, text.data(), text.size());

@@ -21,9 +21,9 @@ bool SameFingerprint(const Fingerprint& a, const Fingerprint& b) {
          a.group == b.group && a.chars == b.chars && a.lastUnitChars == b.lastUnitChars;
 }
 
-// Many files of repetitive text, some of them copies: the index must hold
-// exactly the first window of each text, as an ordered map would, through
-// every growth of its table.
+// Many files of repetitive text, some of them copies and some with too few
+// units for a window: the index must hold exactly the first window of each
+// text, as an ordered map would, through every growth of its table.
 TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
   Reset(3);
   std::mt19937 random(11);
@@ -34,12 +34,15 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
     const uint8_t group = static_cast<uint8_t>(f % 2);
     RingBuffer rb(index, settings, group);
     const bool copy = f % 10 == 9;
+    // Some files hold fewer units than a window, or none, between the others.
+    const bool tiny = f % 10 == 4;
     std::mt19937 text(copy ? 1000 + f - 9 : 1000 + f);
     int32_t line = 1;
     int32_t offset = 0;
-    for (int u = 0; u < 1500; ++u) {
+    for (int u = 0; u < (tiny ? f % 3 : 1500); ++u) {
       const std::string unit =
-          (text() % 9 == 0) ? "" : "w" + std::to_string(text() % 40) + std::string(text() % 4, '+');
+          tiny ? "t" + std::to_string(f) + "_" + std::to_string(u)
+          : (text() % 9 == 0) ? "" : "w" + std::to_string(text() % 40) + std::string(text() % 4, '+');
       rb.pushUnit(line, offset, unit.data(), static_cast<int32_t>(unit.size()));
       line += 1 + static_cast<int32_t>(random() % 2);
       offset += static_cast<int32_t>(unit.size()) + 1;
@@ -51,7 +54,8 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
     if (FinishFile(rb)) continue;
     for (const auto& window : windows) reference.emplace(window.first, window.second);
   }
-  EXPECT_EQ(searchState.statistics.excludedCount, 6);
+  // Six copies, and the second file without units (a copy of the first).
+  EXPECT_EQ(searchState.statistics.excludedCount, 7);
   ASSERT_GT(reference.size(), 20000u);
   EXPECT_EQ(searchState.fingerprintIndex.size(), reference.size());
   for (const auto& entry : reference) {

@@ -1,0 +1,51 @@
+#include "search/block.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+namespace krov {
+namespace {
+
+void* HeapAllocate(size_t bytes) {
+  void* memory = std::calloc(bytes == 0 ? 1 : bytes, 1);
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+
+void HeapRelease(void* memory, size_t) { std::free(memory); }
+
+BlockSource blockSource{HeapAllocate, HeapRelease};
+
+}  // namespace
+
+void SetBlockSource(const BlockSource& source) { blockSource = source; }
+
+Block::Block(size_t size) : bytes(size) {
+  // A small block would waste most of a large page.
+  const BlockSource& source =
+      size < kLargeBlockBytes ? BlockSource{HeapAllocate, HeapRelease} : blockSource;
+  memory = source.allocate(size);
+  release = source.release;
+}
+
+Block::Block(Block&& other) noexcept
+    : memory(std::exchange(other.memory, nullptr)),
+      bytes(std::exchange(other.bytes, 0)),
+      release(std::exchange(other.release, nullptr)) {}
+
+Block& Block::operator=(Block&& other) noexcept {
+  if (this != &other) {
+    if (memory != nullptr) release(memory, bytes);
+    memory = std::exchange(other.memory, nullptr);
+    bytes = std::exchange(other.bytes, 0);
+    release = std::exchange(other.release, nullptr);
+  }
+  return *this;
+}
+
+Block::~Block() {
+  if (memory != nullptr) release(memory, bytes);
+}
+
+}  // namespace krov

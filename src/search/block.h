@@ -1,0 +1,45 @@
+#pragma once
+// The memory of the fingerprint index's big tables. Blocks below
+// kLargeBlockBytes come from the heap; bigger ones from the block source,
+// which is the heap too unless the layer that drives the search hands in
+// another: files/ gives it the platform's large-page blocks, which cut the
+// page faults and TLB misses of a big run's random look-ups several times.
+#include <cstddef>
+
+namespace krov {
+
+// The size of a large page; a bigger block is a whole number of them.
+constexpr size_t kLargeBlockBytes = size_t{2} << 20;
+
+struct BlockSource {
+  // A zero-filled block of at least `bytes`; throws std::bad_alloc.
+  void* (*allocate)(size_t bytes);
+  // Gives back a block of allocate, with the same `bytes`.
+  void (*release)(void* memory, size_t bytes);
+};
+
+// Serves the blocks allocated from now on; each block is given back to the
+// source it came from.
+void SetBlockSource(const BlockSource& source);
+
+// A zero-filled block of memory that owns itself.
+class Block {
+ public:
+  Block() = default;
+  explicit Block(size_t bytes);
+  Block(Block&& other) noexcept;
+  Block& operator=(Block&& other) noexcept;
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+  ~Block();
+
+  void* data() const { return memory; }
+  size_t size() const { return bytes; }
+
+ private:
+  void* memory = nullptr;
+  size_t bytes = 0;
+  void (*release)(void* memory, size_t bytes) = nullptr;
+};
+
+}  // namespace krov
