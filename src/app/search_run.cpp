@@ -8,9 +8,11 @@
 #include "files/admission.h"
 #include "files/walk.h"
 #include "platform/clock.h"
+#include "platform/large_block.h"
 #include "report/data_set_report.h"
 #include "report/report_state.h"
 #include "report/summary.h"
+#include "search/block.h"
 #include "search/data_set.h"
 
 namespace krov {
@@ -23,6 +25,11 @@ int32_t RunPass1(const Settings& settings) {
   if (settings.showSettings) PrintLine(FormatCurrentSettings(settings));
   // The unit ring holds 128 units; a window must fit with room to spare.
   if (settings.minMatchUnits >= 128) FatalError("Too large minimal lines number");
+
+  // The index of a big run is looked up all over; large pages keep that
+  // from costing a page fault per 4 KiB and a TLB miss per look-up.
+  static_assert(kLargeBlockBytes == kLargePageSize, "index blocks are whole large pages");
+  SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
 
   RunStatistics& statistics = searchState.statistics;
   statistics.startClock = ClockMilliseconds();

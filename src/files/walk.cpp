@@ -5,8 +5,6 @@
 #include "common/console.h"
 #include "files/admission.h"
 #include "platform/file_system.h"
-#include "platform/large_block.h"
-#include "search/block.h"
 #include "search/search_state.h"
 
 namespace krov {
@@ -54,10 +52,6 @@ void ReportInvalidPath(const std::string& path) {
 
 bool collectFiles(const Settings& settings) {
   activeSettings = settings;
-  // The index of a big run is looked up all over; large pages keep that
-  // from costing a page fault per 4 KiB and a TLB miss per look-up.
-  static_assert(kLargeBlockBytes == kLargePageSize, "index blocks are whole large pages");
-  SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
   for (size_t i = 0; i < settings.paths.size(); ++i) {
     const std::string& argument = settings.paths[i];
     const uint8_t group = static_cast<int32_t>(i) < settings.sourcePathStart ? 0 : 1;
