@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "common/ascii.h"
 #include "common/console.h"
 #include "common/exit_codes.h"
 #include "platform/file_system.h"
@@ -18,8 +19,6 @@ void SkipWhiteSpace(const char*& cursor) {
   while (IsWhiteSpace(*cursor)) ++cursor;
 }
 
-char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // One word, quoted or not; false for a quote that is never closed.
 bool ReadToken(const char*& cursor, bool upperCase, std::string* word) {
   word->clear();
@@ -28,14 +27,14 @@ bool ReadToken(const char*& cursor, bool upperCase, std::string* word) {
     if (*cursor == '\0') return false;
     while (*cursor != '"') {
       if (*cursor == '\0') return false;
-      word->push_back(upperCase ? ToUpper(*cursor) : *cursor);
+      word->push_back(upperCase ? AsciiUpper(*cursor) : *cursor);
       ++cursor;
     }
     ++cursor;
     return true;
   }
   while (*cursor != '\0' && !IsWhiteSpace(*cursor)) {
-    word->push_back(upperCase ? ToUpper(*cursor) : *cursor);
+    word->push_back(upperCase ? AsciiUpper(*cursor) : *cursor);
     ++cursor;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/settings_listing.h"
+#include "common/ascii.h"
 #include "common/console.h"
 #include "files/admission.h"
 #include "files/walk.h"
@@ -17,8 +18,6 @@
 
 namespace krov {
 namespace {
-
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int32_t RunPass1(const Settings& settings) {
   ResetSearchState();
@@ -66,7 +65,7 @@ std::string BaseDirectory(const std::vector<FileRecord>& files) {
     const size_t shorter = std::min(base.size(), path.size());
     size_t cut = 0;
     for (size_t i = 0; i < shorter; ++i) {
-      if (FoldCase(base[i]) != FoldCase(path[i])) break;
+      if (AsciiUpper(base[i]) != AsciiUpper(path[i])) break;
       if (base[i] == '\\' || base[i] == '/') cut = i + 1;
     }
     base.resize(cut);

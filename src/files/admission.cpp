@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "common/ascii.h"
 #include "search/ring_buffer.h"
 #include "search/search_state.h"
 #include "text/file_reader.h"
@@ -20,9 +21,7 @@ std::unordered_map<std::string, std::string> nameTable;
 
 std::string NameKey(const std::string& name) {
   std::string key = name;
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : key) c = AsciiUpper(c);
   return key;
 }
 

@@ -1,5 +1,6 @@
 #include "text/language.h"
 
+#include "common/ascii.h"
 #include "platform/file_system.h"
 
 namespace krov {
@@ -25,7 +26,7 @@ constexpr LanguageRow kLanguageTable[] = {
 // Only a..z fold: names are bytes, not characters of any locale.
 std::string UpperCase(std::string text) {
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = AsciiUpper(c);
   }
   return text;
 }
