@@ -5,6 +5,7 @@
 #
 # The copy lives in /tmp/kg.XXXXXX (always 14 characters, so report lines
 # keep their lengths); in the output that folder is written /tmp/kg.XXXXXX.
+# in/ may be a link into fixtures/ when several cases read the same files.
 # Optional files of a case:
 #   setup            bash script run in the copy before krov (FIFOs, links...)
 #   expected.err     standard error, compared after the same substitution
