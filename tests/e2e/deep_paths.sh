@@ -32,25 +32,8 @@ block() { for n in 0 1 2 3 4 5 6 7 8 9; do echo "int f$n(int v){return v+$n;}"; 
 run "$scratch" -r -v -+ ++selftest++
 expect_status 0 "recursive walk into deep folders"
 {
+  verbose_settings '"++selftest++" ' Yes
   cat <<'EOF'
-Current settings:^M$
-  Output file = ""^M$
-  Suspicious files(s) = "++selftest++" ^M$
-  Ignore line breaks = No^M$
-  Recurse into subdirectories = Yes^M$
-  Number of lines/words that must match  = 8^M$
-  Compress white spaces = Yes^M$
-  Skip comments = Yes^M$
-  Skip strings = Yes^M$
-  Number of path(s) before plagiarism source(s) = 0^M$
-  Exclude same name files = Yes^M$
-  List excluded files = Yes^M$
-  Number of source lines to report = 4^M$
-  Show all match places in report = No^M$
-  Report type: Verbose^M$
-  Forced Language: Unknown^M$
-  Language extensions to filter by: Unknown^M$
-^M$
 Examined 4 files in 18 folders. 1 file excluded. ^M$
 25 line(s)/paragraph(s) processed in 3 files. ^M$
 Found 2 similar fragments.^M$

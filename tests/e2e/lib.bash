@@ -18,12 +18,13 @@ start() {
   tree=$scratch/++selftest++
   mkdir "$tree"
   trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
-  failures=0
 }
 
+# Failures are counted in a file, not a variable: checks often run at the end
+# of a pipe, in a subshell whose variables are lost when it ends.
 fail() {
   echo "FAIL: $*"
-  failures=$((failures + 1))
+  echo "$*" >>"$scratch/failures"
 }
 
 # run DIR ARGS...: krov in DIR with standard output in $out, standard error
@@ -62,7 +63,34 @@ expect_output() {
   fi
 }
 
+# The settings listing of -v as expect_output shows it: ITEMS is the text
+# after "Suspicious files(s) = ", RECURSE is Yes or No.
+verbose_settings() {
+  cat <<EOF
+Current settings:^M$
+  Output file = ""^M$
+  Suspicious files(s) = $1^M$
+  Ignore line breaks = No^M$
+  Recurse into subdirectories = $2^M$
+  Number of lines/words that must match  = 8^M$
+  Compress white spaces = Yes^M$
+  Skip comments = Yes^M$
+  Skip strings = Yes^M$
+  Number of path(s) before plagiarism source(s) = 0^M$
+  Exclude same name files = Yes^M$
+  List excluded files = Yes^M$
+  Number of source lines to report = 4^M$
+  Show all match places in report = No^M$
+  Report type: Verbose^M$
+  Forced Language: Unknown^M$
+  Language extensions to filter by: Unknown^M$
+^M$
+EOF
+}
+
 finish() {
+  local failures=0
+  [ -f "$scratch/failures" ] && failures=$(wc -l <"$scratch/failures")
   if [ "$failures" -eq 0 ]; then
     echo "PASS: $(basename "$0")"
     exit 0

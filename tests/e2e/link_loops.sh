@@ -18,33 +18,10 @@ ln -s pong.cpp ping.cpp
 ln -s ping.cpp pong.cpp
 ln -s sub alias
 
-settings() {
-  cat <<EOF
-Current settings:^M$
-  Output file = ""^M$
-  Suspicious files(s) = "$1" ^M$
-  Ignore line breaks = No^M$
-  Recurse into subdirectories = Yes^M$
-  Number of lines/words that must match  = 8^M$
-  Compress white spaces = Yes^M$
-  Skip comments = Yes^M$
-  Skip strings = Yes^M$
-  Number of path(s) before plagiarism source(s) = 0^M$
-  Exclude same name files = Yes^M$
-  List excluded files = Yes^M$
-  Number of source lines to report = 4^M$
-  Show all match places in report = No^M$
-  Report type: Verbose^M$
-  Forced Language: Unknown^M$
-  Language extensions to filter by: Unknown^M$
-^M$
-EOF
-}
-
 run "$scratch" -r -v -+ ++selftest++
 expect_status 0 "recursive walk over link loops"
 {
-  settings ++selftest++
+  verbose_settings '"++selftest++" ' Yes
   cat <<'EOF'
 Examined 4 files in 2 folders. 2 files excluded. ^M$
 15 line(s)/paragraph(s) processed in 2 files. ^M$
@@ -63,7 +40,7 @@ EOF
 run "$scratch" -r -v -+ ++selftest++/alias
 expect_status 0 "link to a folder named as an argument"
 {
-  settings ++selftest++/alias
+  verbose_settings '"++selftest++/alias" ' Yes
   cat <<'EOF'
 Examined 1 file in 1 folder. 0 files excluded. ^M$
 5 line(s)/paragraph(s) processed in 1 file. ^M$
@@ -75,7 +52,7 @@ EOF
 run "$scratch" -r -v -+ ++selftest++/sub/up
 expect_status 0 "link back up named as an argument"
 {
-  settings ++selftest++/sub/up
+  verbose_settings '"++selftest++/sub/up" ' Yes
   cat <<'EOF'
 Examined 4 files in 2 folders. 2 files excluded. ^M$
 15 line(s)/paragraph(s) processed in 2 files. ^M$

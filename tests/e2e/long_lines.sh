@@ -28,25 +28,8 @@ done
 run "$scratch" -v -+ ++selftest++
 expect_status 0 "lines at the limit"
 {
+  verbose_settings '"++selftest++" ' No
   cat <<'EOF'
-Current settings:^M$
-  Output file = ""^M$
-  Suspicious files(s) = "++selftest++" ^M$
-  Ignore line breaks = No^M$
-  Recurse into subdirectories = No^M$
-  Number of lines/words that must match  = 8^M$
-  Compress white spaces = Yes^M$
-  Skip comments = Yes^M$
-  Skip strings = Yes^M$
-  Number of path(s) before plagiarism source(s) = 0^M$
-  Exclude same name files = Yes^M$
-  List excluded files = Yes^M$
-  Number of source lines to report = 4^M$
-  Show all match places in report = No^M$
-  Report type: Verbose^M$
-  Forced Language: Unknown^M$
-  Language extensions to filter by: Unknown^M$
-^M$
 Examined 8 files in 1 folder. 4 files excluded. ^M$
 27 line(s)/paragraph(s) processed in 4 files. ^M$
 Found 2 similar fragments.^M$

@@ -55,25 +55,8 @@ run "$scratch" -v -+ ++selftest++/-dash.cpp '++selftest++/my file.cpp' '++selfte
   '++selftest++/tab?here.cpp' $'++selftest++/\xff\xfe.cpp'
 expect_status 0 "odd names named as arguments"
 {
+  verbose_settings '"++selftest++/-dash.cpp" "++selftest++/my file.cpp" "++selftest++/new?line.cpp" "++selftest++/tab?here.cpp" "++selftest++/M-^?M-~.cpp" ' No
   cat <<'EOF'
-Current settings:^M$
-  Output file = ""^M$
-  Suspicious files(s) = "++selftest++/-dash.cpp" "++selftest++/my file.cpp" "++selftest++/new?line.cpp" "++selftest++/tab?here.cpp" "++selftest++/M-^?M-~.cpp" ^M$
-  Ignore line breaks = No^M$
-  Recurse into subdirectories = No^M$
-  Number of lines/words that must match  = 8^M$
-  Compress white spaces = Yes^M$
-  Skip comments = Yes^M$
-  Skip strings = Yes^M$
-  Number of path(s) before plagiarism source(s) = 0^M$
-  Exclude same name files = Yes^M$
-  List excluded files = Yes^M$
-  Number of source lines to report = 4^M$
-  Show all match places in report = No^M$
-  Report type: Verbose^M$
-  Forced Language: Unknown^M$
-  Language extensions to filter by: Unknown^M$
-^M$
 Examined 5 files in 5 folders. 0 files excluded. ^M$
 55 line(s)/paragraph(s) processed in 5 files. ^M$
 Found 5 similar fragments.^M$

@@ -16,33 +16,10 @@ ln -s /dev/zero zero.cpp
 ln -s /dev/urandom urandom.cpp
 mkdir folder.cpp
 
-settings() {
-  cat <<EOF
-Current settings:^M$
-  Output file = ""^M$
-  Suspicious files(s) = $1^M$
-  Ignore line breaks = No^M$
-  Recurse into subdirectories = No^M$
-  Number of lines/words that must match  = 8^M$
-  Compress white spaces = Yes^M$
-  Skip comments = Yes^M$
-  Skip strings = Yes^M$
-  Number of path(s) before plagiarism source(s) = 0^M$
-  Exclude same name files = Yes^M$
-  List excluded files = Yes^M$
-  Number of source lines to report = 4^M$
-  Show all match places in report = No^M$
-  Report type: Verbose^M$
-  Forced Language: Unknown^M$
-  Language extensions to filter by: Unknown^M$
-^M$
-EOF
-}
-
 run "$scratch" -v -+ ++selftest++
 expect_status 0 "walk over special files"
 {
-  settings '"++selftest++" '
+  verbose_settings '"++selftest++" ' No
   cat <<'EOF'
 Examined 6 files in 1 folder. 5 files excluded. ^M$
 10 line(s)/paragraph(s) processed in 1 file. ^M$
@@ -62,7 +39,7 @@ EOF
 run "$scratch" -v -+ ++selftest++/fifo.cpp ++selftest++/sock.cpp ++selftest++/zero.cpp
 expect_status 0 "special files named as arguments"
 {
-  settings '"++selftest++/fifo.cpp" "++selftest++/sock.cpp" "++selftest++/zero.cpp" '
+  verbose_settings '"++selftest++/fifo.cpp" "++selftest++/sock.cpp" "++selftest++/zero.cpp" ' No
   cat <<'EOF'
 Examined 3 files in 3 folders. 3 files excluded. ^M$
 0 line(s)/paragraph(s) processed in 0 files. ^M$
