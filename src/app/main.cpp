@@ -1,8 +1,10 @@
 // krov: finds copied text in source code and plain text.
 #include <string>
+#include <vector>
 
 #include "app/banner.h"
 #include "app/command_line.h"
+#include "app/long_options.h"
 #include "app/search_run.h"
 #include "common/console.h"
 #include "common/exit_codes.h"
@@ -17,8 +19,20 @@ int main(int argc, char** argv) {
   Settings settings;
   if (!SetBinaryOutput()) FatalError("Can't set mode for output channel\n");
 
-  const std::string commandLine = JoinArguments(argc, argv);
-  PrintBanner(commandLine);
+  // Long options first: the rest is the command line the letters define.
+  std::string optionError;
+  const std::vector<std::string> rest =
+      TakeLongOptions(std::vector<std::string>(argv + 1, argv + argc), settings, &optionError);
+  std::vector<const char*> restArgv{argv[0]};
+  for (const std::string& argument : rest) restArgv.push_back(argument.c_str());
+  const std::string commandLine =
+      JoinArguments(static_cast<int>(restArgv.size()), restArgv.data());
+  // A machine-readable report is one document: no banner, and what krov says
+  // about the run goes to standard error.
+  const bool machineReport = settings.reportFormat != ReportFormat::Text;
+  if (machineReport) SendMessagesToErrorStream();
+  if (!machineReport) PrintBanner(commandLine);
+  if (!optionError.empty()) ExitWithMessage(optionError, kExitUnknownOption);
   ParseCommandLine(commandLine, settings);
 
   if (!settings.outputFile.empty() && !ReopenOutput(settings.outputFile)) {

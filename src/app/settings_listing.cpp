@@ -48,6 +48,7 @@ std::string FormatCurrentSettings(const Settings& settings) {
   text += std::string("  Forced Language: ") + languageName(settings.forcedLanguage) + "\r\n";
   text += std::string("  Language extensions to filter by: ") +
           languageName(settings.filterLanguage) + "\r\n";
+  for (const std::string& option : settings.longOptions) text += "  " + option + "\r\n";
   return text;
 }
 

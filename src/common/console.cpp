@@ -14,6 +14,15 @@ namespace krov {
 namespace {
 
 ExitHandler exitHandler = nullptr;
+bool messagesToErrorStream = false;
+
+void PrintMessageText(std::string_view text) {
+  if (messagesToErrorStream) {
+    WriteErrorOutput(text.data(), text.size());
+  } else {
+    WriteOutput(text.data(), text.size());
+  }
+}
 
 }  // namespace
 
@@ -23,6 +32,13 @@ void PrintLine(std::string_view text) {
 }
 
 void PrintText(std::string_view text) { WriteOutput(text.data(), text.size()); }
+
+void SendMessagesToErrorStream() { messagesToErrorStream = true; }
+
+void PrintMessageLine(std::string_view text) {
+  PrintMessageText(text);
+  PrintMessageText(messagesToErrorStream ? "\n" : "\r\n");
+}
 
 void FatalError(const char* format, ...) {
   static const std::string caption = LookupString("__STR_APP_NAME") + " Fatal Error";
@@ -38,16 +54,20 @@ void FatalError(const char* format, ...) {
   if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, arguments);
   va_end(arguments);
 
-  PrintText(caption);
-  PrintText(" ");
-  PrintText(message);
+  // The message box says it on standard error already.
+  if (!messagesToErrorStream) {
+    PrintText(caption);
+    PrintText(" ");
+    PrintText(message);
+  }
   FlushOutput();
   ShowMessageBox(caption, message);
   std::exit(kExitFatal);
 }
 
 void ExitWithMessage(std::string_view text, int code) {
-  PrintText(text);
+  PrintMessageText(text);
+  if (messagesToErrorStream) PrintMessageText("\n");
   EndProcess(code);
 }
 

@@ -12,6 +12,13 @@ void PrintLine(std::string_view text);
 // Writes the text as it is, with no line end.
 void PrintText(std::string_view text);
 
+// What krov says about the run rather than its results (an invalid path, a
+// search given up, a command-line error, a fatal error) goes to the report
+// stream, as it always did, unless the report is a machine-readable document
+// that must hold nothing else: then it goes to standard error.
+void SendMessagesToErrorStream();
+void PrintMessageLine(std::string_view text);
+
 // Writes the caption "<app name> Fatal Error", a blank and the formatted
 // message (no line end added), shows the message box and exits with -1.
 [[noreturn]] void FatalError(const char* format, ...)

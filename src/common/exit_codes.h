@@ -5,6 +5,7 @@ namespace krov {
 
 enum ExitCode : int {
   kExitOk = 0,
+  kExitCopiesFound = 1,  // --fail-on-copies and at least one data set reported
   kExitFatal = -1,
   kExitInvalidForcedLanguage = -2,
   kExitInvalidFilterLanguage = -3,
@@ -16,5 +17,10 @@ enum ExitCode : int {
   kExitUnknownOption = -9,
   kExitMissingString = -31,
 };
+
+// Messages of the long options; each is followed by the option's name.
+constexpr const char* kMessageInvalidValue = "Invalid value for option ";
+constexpr const char* kMessageValueMissing = "Missing value for option ";
+constexpr const char* kMessageNoValueAllowed = "No value allowed for option ";
 
 }  // namespace krov

@@ -4,7 +4,7 @@ namespace krov {
 
 Settings activeSettings;
 
-void ApplyPreset(Settings& settings, ReportType type) {
+void ApplyPreset(CoreSettings& settings, ReportType type) {
   settings.reportType = type;
   const bool detailed = type == ReportType::Verbose || type == ReportType::Full;
   settings.listExcludedFiles = detailed;

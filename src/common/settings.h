@@ -25,7 +25,18 @@ enum class ReportType : int32_t {
   Full = 4,
 };
 
-struct Settings {
+// The formats a report can be written in; text is the CR LF report of the
+// five styles, the others are one machine-readable document each.
+enum class ReportFormat : int32_t {
+  Text = 0,
+  Json = 1,
+  Sarif = 2,
+};
+
+// Every setting that the search and the report read. The path list lives
+// beside it in Settings: per-file copies (CfgUser) take this part alone, so
+// a new field here is copied without anyone listing it.
+struct CoreSettings {
   Language forcedLanguage = Language::Unknown;
   Language filterLanguage = Language::Unknown;
   ReportType reportType = ReportType::Normal;
@@ -45,19 +56,29 @@ struct Settings {
   bool preprocessOnly = false;
   bool omitRunDetails = false;
   std::string outputFile;
-  std::vector<std::string> paths;
   // Number of path arguments before -p; 0 means no plagiarism sources.
   int32_t sourcePathStart = 0;
+
+  // Set only by long options; their defaults leave a run as it always was.
+  ReportFormat reportFormat = ReportFormat::Text;
+  int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
+  bool failOnCopies = false;
+};
+
+struct Settings : CoreSettings {
+  std::vector<std::string> paths;
+  // The long options as given ("--name" or "--name=value"), for the listing.
+  std::vector<std::string> longOptions;
 };
 
 // The window size the search really uses: a window of 0 units would be
 // empty, so -0 searches like -1.
-inline int32_t WindowUnits(const Settings& settings) {
+inline int32_t WindowUnits(const CoreSettings& settings) {
   return settings.minMatchUnits < 1 ? 1 : settings.minMatchUnits;
 }
 
 // Sets the five fields a report-style option controls.
-void ApplyPreset(Settings& settings, ReportType type);
+void ApplyPreset(CoreSettings& settings, ReportType type);
 
 // The settings of the current run, assigned when the walk begins.
 extern Settings activeSettings;

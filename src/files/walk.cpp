@@ -44,8 +44,8 @@ void WalkSubfolders(const Settings& settings, uint8_t group, const std::string& 
 }
 
 void ReportInvalidPath(const std::string& path) {
-  PrintLine("Invalid path specified:");
-  PrintLine(path);
+  PrintMessageLine("Invalid path specified:");
+  PrintMessageLine(path);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ void WriteOutput(const char* data, size_t length) {
   if (length != 0 && streamUsable) fwrite(data, 1, length, stdout);
 }
 
+void WriteErrorOutput(const char* data, size_t length) {
+  if (length != 0) fwrite(data, 1, length, stderr);
+}
+
 void FlushOutput() {
   if (streamUsable) fflush(stdout);
 }

@@ -15,6 +15,10 @@ bool ReopenOutput(const std::string& path);
 // Appends bytes to the stream; errors surface when it is closed.
 void WriteOutput(const char* data, size_t length);
 
+// Writes bytes to standard error at once (messages that must stay out of a
+// machine-readable report).
+void WriteErrorOutput(const char* data, size_t length);
+
 // Pushes buffered bytes out (before the process ends on an error).
 void FlushOutput();
 

@@ -5,7 +5,7 @@
 
 namespace krov {
 
-FragmentTracker::FragmentTracker(const Settings& settings, int32_t fileIndex)
+FragmentTracker::FragmentTracker(const CoreSettings& settings, int32_t fileIndex)
     : CfgUser(settings), fileIndex(fileIndex) {}
 
 void FeedFingerprint(const Fingerprint& fingerprint, uint64_t check, FragmentTracker& tracker) {

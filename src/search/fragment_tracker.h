@@ -17,7 +17,7 @@ struct Fragment {
 // There is a current fragment exactly when lastOld.fileIndex is not -1.
 class FragmentTracker : public CfgUser {
  public:
-  FragmentTracker(const Settings& settings, int32_t fileIndex);
+  FragmentTracker(const CoreSettings& settings, int32_t fileIndex);
 
   int32_t fileIndex;
   Fingerprint lastNew;

@@ -25,7 +25,7 @@ constexpr size_t kSpareUnits = size_t{1} << 18;
 
 }  // namespace
 
-RingBuffer::RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t group)
+RingBuffer::RingBuffer(int32_t fileIndex, const CoreSettings& settings, uint8_t group)
     : BasicRingBuffer(settings),
       fileIndex(fileIndex),
       group(group),

@@ -18,7 +18,7 @@ class RingBuffer final : public BasicRingBuffer {
 
   // Only one file is read at a time; the ring buffer keeps what the search
   // needs of it until FinishFile.
-  RingBuffer(int32_t fileIndex, const Settings& settings, uint8_t group);
+  RingBuffer(int32_t fileIndex, const CoreSettings& settings, uint8_t group);
   ~RingBuffer() override;
   RingBuffer(const RingBuffer&) = delete;
   RingBuffer& operator=(const RingBuffer&) = delete;

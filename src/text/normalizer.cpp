@@ -50,7 +50,7 @@ bool IsCFamily(Language language) {
 
 class Normalizer {
  public:
-  Normalizer(Language language, const Settings& settings, TextFileReader& reader,
+  Normalizer(Language language, const CoreSettings& settings, TextFileReader& reader,
              BasicRingBuffer& sink)
       : reader(reader),
         sink(sink),
@@ -384,7 +384,7 @@ int Normalizer::finish() {
 
 }  // namespace
 
-int SourceNormalizer::normalize(Language language, const Settings& settings,
+int SourceNormalizer::normalize(Language language, const CoreSettings& settings,
                                 TextFileReader& reader, BasicRingBuffer& ringBuffer) {
   Normalizer normalizer(language, settings, reader, ringBuffer);
   return normalizer.run();

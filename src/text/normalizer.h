@@ -12,7 +12,7 @@ class SourceNormalizer {
   // 0 when the whole text was read; -1 a binary byte, -2 a token of 3200
   // bytes, -3 / -4 a line unit of 3200 bytes (separating blank / token).
   // Units already handed over stay with the sink. The reader stays open.
-  int normalize(Language language, const Settings& settings, TextFileReader& reader,
+  int normalize(Language language, const CoreSettings& settings, TextFileReader& reader,
                 BasicRingBuffer& ringBuffer);
 };
 

@@ -9,11 +9,11 @@ namespace krov {
 
 class CfgUser {
  public:
-  // Copies the settings; the path list, which nothing downstream reads and
-  // which can be long when a shell expands a mask, is left out of the copy.
-  explicit CfgUser(const Settings& runSettings);
+  // Copies every setting but the path list, which nothing downstream reads
+  // and which can be long when a shell expands a mask.
+  explicit CfgUser(const CoreSettings& runSettings);
 
-  Settings settings;
+  CoreSettings settings;
 };
 
 class BasicRingBuffer : public CfgUser {

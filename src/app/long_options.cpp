@@ -1,0 +1,113 @@
+#include "app/long_options.h"
+
+#include <cstdint>
+
+#include "common/exit_codes.h"
+
+namespace krov {
+namespace {
+
+// A whole value of decimal digits, clamped like the letter options' numbers.
+bool ParseCount(const std::string& value, int32_t* count) {
+  if (value.empty()) return false;
+  int64_t n = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+    if (n > INT32_MAX) n = INT32_MAX;
+  }
+  *count = static_cast<int32_t>(n);
+  return true;
+}
+
+bool ApplyFormat(Settings& settings, const std::string& value, bool) {
+  static const struct {
+    const char* name;
+    ReportFormat format;
+  } kFormats[] = {
+      {"text", ReportFormat::Text},
+      {"json", ReportFormat::Json},
+      {"sarif", ReportFormat::Sarif},
+  };
+  for (const auto& format : kFormats) {
+    if (value == format.name) {
+      settings.reportFormat = format.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ApplyMaxDataSets(Settings& settings, const std::string& value, bool) {
+  return ParseCount(value, &settings.maxDataSets);
+}
+
+bool ApplyFailOnCopies(Settings& settings, const std::string&, bool) {
+  settings.failOnCopies = true;
+  return true;
+}
+
+const LongOption* FindLongOption(const std::string& name) {
+  for (const LongOption& option : LongOptions()) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<LongOption>& LongOptions() {
+  static const std::vector<LongOption> kOptions = {
+      {"format", OptionValue::Required, "FORMAT",
+       "report format: text (default), json or sarif", ApplyFormat},
+      {"max-data-sets", OptionValue::Required, "N",
+       "report at most N data sets (text: 128 unless given; json, sarif: all)",
+       ApplyMaxDataSets},
+      {"fail-on-copies", OptionValue::None, nullptr,
+       "end with status 1 when any data set is reported", ApplyFailOnCopies},
+  };
+  return kOptions;
+}
+
+std::vector<std::string> TakeLongOptions(const std::vector<std::string>& arguments,
+                                         Settings& settings, std::string* error) {
+  error->clear();
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
+      rest.push_back(word);
+      continue;
+    }
+    const size_t equals = word.find('=');
+    const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos
+                                                                         : equals - 2);
+    const LongOption* option = FindLongOption(name);
+    if (option == nullptr) {
+      rest.push_back(word);
+      continue;
+    }
+    bool given = equals != std::string::npos;
+    std::string value = given ? word.substr(equals + 1) : std::string();
+    if (option->value == OptionValue::None && given) {
+      *error = std::string(kMessageNoValueAllowed) + "--" + name;
+      break;
+    }
+    if (option->value == OptionValue::Required && !given) {
+      if (i + 1 >= arguments.size()) {
+        *error = std::string(kMessageValueMissing) + "--" + name;
+        break;
+      }
+      value = arguments[++i];
+      given = true;
+    }
+    if (!option->apply(settings, value, given)) {
+      *error = std::string(kMessageInvalidValue) + "--" + name + ": " + value;
+      break;
+    }
+    settings.longOptions.push_back(given ? "--" + name + "=" + value : "--" + name);
+  }
+  return rest;
+}
+
+}  // namespace krov
