@@ -1,4 +1,5 @@
 // krov: finds copied text in source code and plain text.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,17 @@ int main(int argc, char** argv) {
   if (settings.preprocessOnly) {
     dumpFile(settings, settings.paths.front());
   } else {
-    const int32_t status = RunSearch(settings, 1);
-    if (status == kPassDone) {
-      RunSearch(settings, 2);
-    } else if (status == kPassInvalidPath) {
+    const std::unique_ptr<ReportWriter> writer = MakeReportWriter(settings);
+    int32_t status = RunSearch(settings, 1, *writer);
+    // A report pass given up for lack of memory is as much a failure as a
+    // search pass given up.
+    if (status == kPassDone) status = RunSearch(settings, 2, *writer);
+    if (status == kPassInvalidPath) {
       exitCode = kExitInvalidSearchPath;
-    } else {
+    } else if (status != kPassDone) {
       exitCode = kExitFatal;
+    } else if (settings.failOnCopies && ReportedDataSets(settings) > 0) {
+      exitCode = kExitCopiesFound;
     }
   }
 

@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <new>
 
-#include "app/settings_listing.h"
 #include "common/ascii.h"
 #include "common/console.h"
 #include "files/admission.h"
 #include "files/walk.h"
 #include "platform/clock.h"
 #include "platform/large_block.h"
-#include "report/data_set_report.h"
+#include "report/json_report.h"
 #include "report/report_state.h"
-#include "report/summary.h"
+#include "report/sarif_report.h"
+#include "report/text_report.h"
 #include "search/block.h"
 #include "search/data_set.h"
 
 namespace krov {
 namespace {
 
-int32_t RunPass1(const Settings& settings) {
+int32_t RunPass1(const Settings& settings, ReportWriter& writer) {
   ResetSearchState();
-  if (settings.showSettings) PrintLine(FormatCurrentSettings(settings));
+  writer.begin(settings);
   // The unit ring holds 128 units; a window must fit with room to spare.
   if (settings.minMatchUnits >= 128) FatalError("Too large minimal lines number");
 
@@ -36,15 +36,16 @@ int32_t RunPass1(const Settings& settings) {
   OrderDataSets();
   searchState.baseDirectory = BaseDirectory(searchState.files);
   statistics.endClock = ClockMilliseconds();
-  PrintSummary(statistics, searchState.baseDirectory, settings.omitRunDetails);
-  PrintExcludedFiles(statistics);
+  writer.summary(searchState);
+  writer.exclusions(searchState);
   return kPassDone;
 }
 
-int32_t RunPass2() {
-  const size_t count = std::min(static_cast<size_t>(std::max(activeSettings.reportLimit, 0)),
-                                searchState.reportOrder.size());
-  for (size_t i = 0; i < count; ++i) ReportDataSet(*searchState.reportOrder[i]);
+int32_t RunPass2(const Settings& settings, ReportWriter& writer) {
+  const size_t count = ReportedDataSets(settings);
+  writer.beginDataSets(searchState, count);
+  for (size_t i = 0; i < count; ++i) writer.dataSet(searchState, *searchState.reportOrder[i]);
+  writer.end(searchState);
   return kPassDone;
 }
 
@@ -73,17 +74,33 @@ std::string BaseDirectory(const std::vector<FileRecord>& files) {
   return base;
 }
 
-int32_t RunSearch(const Settings& settings, int32_t pass) {
+std::unique_ptr<ReportWriter> MakeReportWriter(const Settings& settings) {
+  switch (settings.reportFormat) {
+    case ReportFormat::Json:
+      return MakeJsonReportWriter();
+    case ReportFormat::Sarif:
+      return MakeSarifReportWriter();
+    case ReportFormat::Text:
+      break;
+  }
+  return MakeTextReportWriter(settings);
+}
+
+size_t ReportedDataSets(const Settings& settings) {
+  return ReportedDataSetCount(settings, searchState.reportOrder.size());
+}
+
+int32_t RunSearch(const Settings& settings, int32_t pass, ReportWriter& writer) {
   try {
-    return pass == 2 ? RunPass2() : RunPass1(settings);
+    return pass == 2 ? RunPass2(settings, writer) : RunPass1(settings, writer);
   } catch (const std::bad_alloc&) {
     ResetSearchState();
-    PrintLine(
+    PrintMessageLine(
         "No enough memory to finish this search.\r\n"
         "Close some applications or increase page file size and try again.");
   } catch (...) {
     ResetSearchState();
-    PrintLine("File access denied. Search cancelled.");
+    PrintMessageLine("File access denied. Search cancelled.");
   }
   return kPassAbandoned;
 }

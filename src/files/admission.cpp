@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/ascii.h"
+#include "search/finish_file.h"
 #include "search/ring_buffer.h"
 #include "search/search_state.h"
 #include "text/file_reader.h"
@@ -25,8 +26,9 @@ std::string NameKey(const std::string& name) {
   return key;
 }
 
-void Exclude(const std::string& path, const std::string& reason) {
-  searchState.statistics.recordExclusion("Excluded file " + path + reason);
+void Exclude(const std::string& path, ExclusionReason reason,
+             const std::string& other = std::string()) {
+  searchState.statistics.recordExclusion(path, reason, other);
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
   if (settings.forcedLanguage != Language::Unknown) language = settings.forcedLanguage;
   ++searchState.statistics.examinedFiles;
   if (language == Language::Unknown) {
-    Exclude(path, " - extension unknown");
+    Exclude(path, ExclusionReason::UnknownExtension);
     return;
   }
 
@@ -52,7 +54,7 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
     key = NameKey(name);
     const auto taken = nameTable.find(key);
     if (taken != nameTable.end()) {
-      Exclude(path, " - same name as " + taken->second);
+      Exclude(path, ExclusionReason::SameName, taken->second);
       return;
     }
   }
@@ -60,6 +62,7 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
   FileRecord record;
   record.path = path;
   record.name = name;
+  record.language = language;
   searchState.files.push_back(std::move(record));
   const int32_t fileIndex = static_cast<int32_t>(searchState.files.size() - 1);
   if (settings.excludeSameNameFiles) nameTable.emplace(std::move(key), path);
@@ -71,7 +74,7 @@ void processFile(const Settings& settings, uint8_t group, int32_t fileIndex,
   const std::string path = searchState.files[fileIndex].path;
   TextFileReader reader;
   if (reader.open(path.c_str()) != 0) {
-    Exclude(path, " - can't open");
+    Exclude(path, ExclusionReason::CannotOpen);
     return;
   }
   auto ringBuffer = std::make_unique<RingBuffer>(fileIndex, settings, group);
@@ -81,7 +84,7 @@ void processFile(const Settings& settings, uint8_t group, int32_t fileIndex,
   if (result == 0) {
     FinishFile(*ringBuffer);
   } else {
-    Exclude(path, " - binary (non-text)");
+    Exclude(path, ExclusionReason::Binary);
   }
 }
 

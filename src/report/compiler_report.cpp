@@ -11,7 +11,7 @@
 namespace krov {
 
 void ReportPlaceCompilerStyle(const Fingerprint& place, int index) {
-  if (reportState.printedItems > activeSettings.reportLimit) return;
+  if (ReportLimitPassed()) return;
   ++reportState.printedItems;
 
   std::string tail = " fragment ";

@@ -73,7 +73,7 @@ class LineReader {
 }  // namespace
 
 void PrintExcerpt(const Fingerprint& place) {
-  if (reportState.printedItems > activeSettings.reportLimit) return;
+  if (ReportLimitPassed()) return;
   ++reportState.printedItems;
   PrintLine(BuildExcerpt(PlacePath(place), place.offset, place.lineCount,
                          activeSettings.reportSourceLines, activeSettings.excerptLineWidth));

@@ -1,5 +1,8 @@
 #include "report/report_state.h"
 
+#include "common/settings.h"
+#include "report/report_writer.h"
+
 namespace krov {
 
 ReportState reportState;
@@ -10,5 +13,11 @@ void ResetReportState() {
   reportState.placeList.clear();
   reportState.lastFileIndex = -1;
 }
+
+}  // namespace krov
+
+namespace krov {
+
+bool ReportLimitPassed() { return reportState.printedItems > ReportLimit(activeSettings); }
 
 }  // namespace krov

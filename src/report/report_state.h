@@ -16,4 +16,8 @@ extern ReportState reportState;
 
 void ResetReportState();
 
+// True once the text report has printed more items (excerpts or
+// compiler-style places) than its limit: nothing more is written.
+bool ReportLimitPassed();
+
 }  // namespace krov

@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/settings.h"
+#include "report/exclusion_text.h"
 #include "report/format.h"
 
 namespace krov {
@@ -13,7 +14,7 @@ void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
   text += " in ";
   text += FormatCount(statistics.folderCount, "folder");
   text += ". ";
-  text += FormatCount(statistics.excludedCount, "file");
+  text += FormatCount(statistics.excludedCount(), "file");
   text += " excluded. \r\n";
   text += FormatNumber(statistics.processedLines);
   text += " line(s)/paragraph(s) processed in ";
@@ -39,11 +40,14 @@ void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
 }
 
 void PrintExcludedFiles(const RunStatistics& statistics) {
-  if (!activeSettings.listExcludedFiles || statistics.excludedCount == 0) return;
+  if (!activeSettings.listExcludedFiles || statistics.excludedCount() == 0) return;
   std::string text = "Excluded ";
-  text += FormatCount(statistics.excludedCount, "file");
+  text += FormatCount(statistics.excludedCount(), "file");
   text += ":\r\n";
-  text += statistics.excludedText;
+  for (const Exclusion& exclusion : statistics.exclusions) {
+    text += ExclusionLine(exclusion);
+    text += "\r\n";
+  }
   text += "\r\n";
   PrintLine(text);
 }

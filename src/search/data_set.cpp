@@ -31,10 +31,7 @@ int64_t StartKey(int32_t fileIndex, int64_t unitIndex) {
 bool OverlapsAPlace(const DataSet& dataSet, const Fingerprint& place, int32_t n) {
   if (dataSet.places.size() <= kScannedPlaces) {
     for (const Fingerprint& p : dataSet.places) {
-      if (p.fileIndex == place.fileIndex && place.unitIndex - n < p.unitIndex &&
-          p.unitIndex < place.unitIndex + n) {
-        return true;
-      }
+      if (SameFileWithinUnits(place, p, n)) return true;
     }
     return false;
   }

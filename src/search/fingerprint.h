@@ -14,6 +14,14 @@ struct Fingerprint {
   uint8_t group = 255;       // 0 suspicious file, 1 plagiarism source
   int32_t chars = 0;         // characters covered
   int32_t lastUnitChars = 0; // characters of the window's newest unit
+  int32_t units = 0;         // units covered by a place (0 for a window)
 };
+
+// Two windows or places of one file that start fewer than n units apart
+// share units: the same text seen twice, not a copy.
+inline bool SameFileWithinUnits(const Fingerprint& a, const Fingerprint& b, int32_t n) {
+  return a.fileIndex == b.fileIndex && int64_t{a.unitIndex} - n < b.unitIndex &&
+         int64_t{b.unitIndex} < int64_t{a.unitIndex} + n;
+}
 
 }  // namespace krov

@@ -22,11 +22,7 @@ void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint6
   const int32_t n = WindowUnits(tracker.settings);
   // Windows that share units of one file are the same text seen twice, not
   // a copy; at N units apart they no longer share any.
-  if (oldWindow.fileIndex == newWindow.fileIndex &&
-      newWindow.unitIndex - n < oldWindow.unitIndex &&
-      oldWindow.unitIndex < newWindow.unitIndex + n) {
-    return;
-  }
+  if (SameFileWithinUnits(newWindow, oldWindow, n)) return;
   if (newWindow.unitIndex == tracker.lastNew.unitIndex + 1 &&
       oldWindow.fileIndex == tracker.lastOld.fileIndex &&
       oldWindow.unitIndex == tracker.lastOld.unitIndex + 1) {
@@ -50,6 +46,9 @@ void FlushFragment(FragmentTracker& tracker) {
   // The places end with the last unit of the last matched window pair.
   f.newPlace.lineCount = tracker.lastNew.line + tracker.lastNew.lineCount - f.newPlace.line;
   f.oldPlace.lineCount = tracker.lastOld.line + tracker.lastOld.lineCount - f.oldPlace.line;
+  const int32_t n = WindowUnits(tracker.settings);
+  f.newPlace.units = tracker.lastNew.unitIndex - f.newPlace.unitIndex + n;
+  f.oldPlace.units = tracker.lastOld.unitIndex - f.oldPlace.unitIndex + n;
   JoinDataSet(CrcKey{f.key, f.keyCheck}, f.newPlace, f.oldPlace);
   tracker.lastOld = Fingerprint();
 }

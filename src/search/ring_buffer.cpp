@@ -4,7 +4,6 @@
 
 #include "search/check_hash.h"
 #include "search/crc32.h"
-#include "search/search_state.h"
 
 namespace krov {
 namespace {
@@ -132,53 +131,6 @@ void RingBuffer::releaseUnits() {
   std::vector<UnitPlace>().swap(units);
   std::vector<uint32_t>().swap(windowCrcs);
   std::vector<uint64_t>().swap(windowChecks);
-}
-
-}  // namespace krov
-
-namespace krov {
-
-bool FinishFile(RingBuffer& ringBuffer) {
-  SearchState& state = searchState;
-  const CrcKey key{ringBuffer.runningCrc, ringBuffer.wholeFileCheck()};
-  const size_t index = static_cast<size_t>(ringBuffer.fileIndex);
-  const auto found = state.wholeFileCrcs.find(key);
-  if (found != state.wholeFileCrcs.end()) {
-    state.statistics.recordExclusion(
-        "Excluded file " + state.files.at(index).path + " - copy of " +
-        state.files.at(static_cast<size_t>(found->second)).path);
-    // A file is read right after it was appended, so its record is the last.
-    if (index + 1 == state.files.size()) state.files.pop_back();
-    ringBuffer.releaseUnits();
-    return true;
-  }
-  state.wholeFileCrcs.emplace(key, ringBuffer.fileIndex);
-  FileRecord& record = state.files.at(index);
-  record.wholeFileCrc = ringBuffer.runningCrc;
-  record.lineCount = ringBuffer.lastLine;
-
-  state.fingerprintIndex.addFile(ringBuffer.fileIndex, ringBuffer.group,
-                                 WindowUnits(ringBuffer.settings), ringBuffer.units,
-                                 ringBuffer.windowChecks);
-  // Look-ups land all over the index. The slots of the next batch of windows
-  // are asked for together while this batch is matched: spread out, one
-  // request per window, each waited for its page-table walk on its own.
-  constexpr size_t kBatch = 16;
-  const size_t windows = ringBuffer.fingerprintCount();
-  for (size_t w = 0; w < windows; ++w) {
-    if (w % kBatch == 0) {
-      const size_t end = std::min(windows, w + 2 * kBatch);
-      for (size_t ahead = w == 0 ? 0 : w + kBatch; ahead < end; ++ahead) {
-        state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[ahead]);
-      }
-    }
-    FeedFingerprint(ringBuffer.fingerprint(w), ringBuffer.fingerprintCheck(w), ringBuffer.tracker);
-  }
-  FlushFragment(ringBuffer.tracker);
-  ringBuffer.releaseUnits();
-  state.statistics.processedLines += ringBuffer.lastLine;
-  state.statistics.processedFiles += 1;
-  return false;
 }
 
 }  // namespace krov

@@ -35,6 +35,9 @@ class RingBuffer final : public BasicRingBuffer {
   // The check value of the whole normalised text, beside runningCrc.
   uint64_t wholeFileCheck() const;
 
+  // Characters of the counted units so far, suffixes included.
+  uint32_t charCount() const { return charsSoFar; }
+
   // Drops the units and windows once they were handed on; their memory
   // serves the next file's ring buffer.
   void releaseUnits();
@@ -70,10 +73,5 @@ class RingBuffer final : public BasicRingBuffer {
   uint64_t checkFactor = 1;
   uint64_t firstCheckFactor = 1;
 };
-
-// Excludes the file as a copy (true) or registers it and feeds its
-// fingerprints to the index (false). A file is a copy only when both the
-// CRC-32 and the check value of its whole text equal an earlier file's.
-bool FinishFile(RingBuffer& ringBuffer);
 
 }  // namespace krov

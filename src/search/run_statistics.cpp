@@ -2,10 +2,9 @@
 
 namespace krov {
 
-void RunStatistics::recordExclusion(const std::string& message) {
-  excludedText += message;
-  excludedText += "\r\n";
-  ++excludedCount;
+void RunStatistics::recordExclusion(const std::string& path, ExclusionReason reason,
+                                    const std::string& other) {
+  exclusions.push_back(Exclusion{path, reason, other});
 }
 
 }  // namespace krov

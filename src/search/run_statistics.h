@@ -1,23 +1,40 @@
 #pragma once
-// Counters, clocks and exclusion messages of one search, for its summary.
+// Counters, clocks and exclusions of one search, for its summary.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace krov {
+
+// Why a file found by the walk takes no part in the search.
+enum class ExclusionReason : uint8_t {
+  UnknownExtension,
+  SameName,    // `other` is the file that took the name first
+  CannotOpen,
+  Binary,
+  Copy,        // `other` is the earlier file with the same normalised text
+};
+
+struct Exclusion {
+  std::string path;
+  ExclusionReason reason;
+  std::string other;  // empty unless the reason names another file
+};
 
 struct RunStatistics {
   int32_t startClock = 0;
   int32_t endClock = 0;
-  std::string excludedText;  // every exclusion message followed by CR LF
-  int32_t excludedCount = 0;
+  std::vector<Exclusion> exclusions;  // in the order they were met
   int32_t examinedFiles = 0;
   int32_t processedFiles = 0;
   int32_t processedLines = 0;
   int32_t folderCount = 0;
   int32_t fragmentCount = 0;
 
-  // Keeps the message for the excluded-files listing; prints nothing.
-  void recordExclusion(const std::string& message);
+  int32_t excludedCount() const { return static_cast<int32_t>(exclusions.size()); }
+  // Keeps the exclusion for the listing; prints nothing.
+  void recordExclusion(const std::string& path, ExclusionReason reason,
+                       const std::string& other = std::string());
 };
 
 }  // namespace krov

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settings.h"
 #include "search/crc_key.h"
 #include "search/data_set.h"
 #include "search/fingerprint.h"
@@ -17,6 +18,12 @@ namespace krov {
 struct FileRecord {
   uint32_t wholeFileCrc = 0;
   int32_t lineCount = 0;
+  int32_t units = 0;   // counted units (lines or words)
+  int64_t chars = 0;   // characters of those units
+  Language language = Language::Unknown;
+  // Read to its end and searched; false for a file that could not be read
+  // or was binary (excluded, though its record stays in the table).
+  bool processed = false;
   std::string path;  // full path: folder with its trailing '/', then the name
   std::string name;  // as the directory search returned it
 };

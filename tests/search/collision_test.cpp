@@ -55,11 +55,11 @@ TEST_F(CollisionTest, FilesSharingOnlyTheCrcAreNoCopies) {
   EXPECT_FALSE(AddFile("second.c", second));
   ASSERT_EQ(searchState.files.size(), 2u);
   EXPECT_EQ(searchState.files[0].wholeFileCrc, searchState.files[1].wholeFileCrc);
-  EXPECT_EQ(searchState.statistics.excludedCount, 0);
+  EXPECT_EQ(searchState.statistics.excludedCount(), 0);
   EXPECT_EQ(searchState.statistics.processedFiles, 2);
   // A real copy of either is still found.
   EXPECT_TRUE(AddFile("third.c", second));
-  EXPECT_EQ(searchState.statistics.excludedText,
+  EXPECT_EQ(ExcludedText(),
             "Excluded file /src/third.c - copy of /src/second.c\r\n");
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "search/crc_key.h"
+#include "search/finish_file.h"
 #include "search/ring_buffer.h"
 #include "search/search_state.h"
 #include "search_test_fixture.h"
@@ -30,7 +31,10 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
   std::map<CrcKey, Fingerprint> reference;
   for (int f = 0; f < 60; ++f) {
     const int32_t index = static_cast<int32_t>(searchState.files.size());
-    searchState.files.push_back(FileRecord{0, 0, "/src/f" + std::to_string(f), "f"});
+    FileRecord record;
+    record.path = "/src/f" + std::to_string(f);
+    record.name = "f";
+    searchState.files.push_back(record);
     const uint8_t group = static_cast<uint8_t>(f % 2);
     RingBuffer rb(index, settings, group);
     const bool copy = f % 10 == 9;
@@ -55,7 +59,7 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
     for (const auto& window : windows) reference.emplace(window.first, window.second);
   }
   // Six copies, and the second file without units (a copy of the first).
-  EXPECT_EQ(searchState.statistics.excludedCount, 7);
+  EXPECT_EQ(searchState.statistics.excludedCount(), 7);
   ASSERT_GT(reference.size(), 20000u);
   EXPECT_EQ(searchState.fingerprintIndex.size(), reference.size());
   for (const auto& entry : reference) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "report/exclusion_text.h"
+#include "search/finish_file.h"
 #include "search/ring_buffer.h"
 #include "search/search_state.h"
 
@@ -41,6 +43,13 @@ class SearchTest : public ::testing::Test {
       offset += static_cast<int32_t>(unit.size()) + 1;
     }
     return FinishFile(rb);
+  }
+
+  // The exclusions as the text report lists them, each line ended by CR LF.
+  static std::string ExcludedText() {
+    std::string text;
+    for (const Exclusion& e : searchState.statistics.exclusions) text += ExclusionLine(e) + "\r\n";
+    return text;
   }
 
   // `count` lines that no other call gives.

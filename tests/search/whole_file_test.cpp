@@ -15,8 +15,8 @@ TEST_F(WholeFileTest, SecondFileWithEqualTextIsACopy) {
   EXPECT_FALSE(AddFile("c.c", Unique("c", 9)));
 
   const RunStatistics& s = searchState.statistics;
-  EXPECT_EQ(s.excludedText, "Excluded file /src/b.c - copy of /src/a.c\r\n");
-  EXPECT_EQ(s.excludedCount, 1);
+  EXPECT_EQ(ExcludedText(), "Excluded file /src/b.c - copy of /src/a.c\r\n");
+  EXPECT_EQ(s.excludedCount(), 1);
   EXPECT_EQ(s.processedFiles, 2);
   EXPECT_EQ(s.processedLines, 18);
   // The copy's record is gone and its index taken by the next file.
@@ -34,7 +34,7 @@ TEST_F(WholeFileTest, EveryEmptyFileAfterTheFirstIsACopyOfIt) {
   // Only empty units: nothing is counted, so the text is empty too.
   EXPECT_TRUE(AddFile("blank.c", {"", "", ""}));
   EXPECT_TRUE(AddFile("none.c", {}));
-  EXPECT_EQ(searchState.statistics.excludedText,
+  EXPECT_EQ(ExcludedText(),
             "Excluded file /src/blank.c - copy of /src/empty.c\r\n"
             "Excluded file /src/none.c - copy of /src/empty.c\r\n");
   EXPECT_EQ(searchState.statistics.processedFiles, 1);

@@ -1,8 +1,9 @@
-#include "report/data_set_report.h"
+#include "report/text_report.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "common/settings.h"
@@ -11,6 +12,8 @@
 #include "report/format.h"
 #include "report/place_path.h"
 #include "report/report_state.h"
+#include "report/settings_listing.h"
+#include "report/summary.h"
 
 namespace krov {
 namespace {
@@ -20,18 +23,19 @@ namespace {
 // line.
 constexpr int32_t kPlaceListWidth = 68;
 
-bool ReportLimitPassed() { return reportState.printedItems > activeSettings.reportLimit; }
+void AddPlaceToList(const Fingerprint& place);
 
-void ReportPlaceList(DataSet& dataSet) {
+void ReportPlaceList(const DataSet& dataSet) {
   // Grouped by file, in file order, so each file's line numbers share a line.
-  std::sort(dataSet.places.begin(), dataSet.places.end(),
-            [](const Fingerprint& a, const Fingerprint& b) {
-              if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
-              return a.unitIndex < b.unitIndex;
-            });
+  // A copy: the data set's own order is the one the other writers show.
+  std::vector<Fingerprint> places = dataSet.places;
+  std::sort(places.begin(), places.end(), [](const Fingerprint& a, const Fingerprint& b) {
+    if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+    return a.unitIndex < b.unitIndex;
+  });
   reportState.placeList.clear();
   reportState.lastFileIndex = -1;
-  for (const Fingerprint& place : dataSet.places) AddPlaceToList(place);
+  for (const Fingerprint& place : places) AddPlaceToList(place);
 
   std::string header = FormatNumber(static_cast<int32_t>(dataSet.places.size()));
   header += " fragments up to ";
@@ -45,29 +49,6 @@ void ReportPlaceList(DataSet& dataSet) {
     PrintExcerpt(dataSet.representative);
   } else {
     PrintLine("");
-  }
-}
-
-}  // namespace
-
-void ReportDataSet(DataSet& dataSet) {
-  if (ReportLimitPassed()) return;
-  switch (activeSettings.reportType) {
-    case ReportType::CompilerStyle:
-      ++reportState.dataSetNumber;
-      for (size_t i = 0; i < dataSet.places.size(); ++i) {
-        ReportPlaceCompilerStyle(dataSet.places[i], static_cast<int>(i));
-      }
-      break;
-    case ReportType::Full:
-      ++reportState.dataSetNumber;
-      for (size_t i = 0; i < dataSet.places.size(); ++i) {
-        ReportPlaceFull(dataSet.places[i], static_cast<int>(i));
-      }
-      break;
-    default:  // brief, normal, verbose, and any value no option sets
-      ReportPlaceList(dataSet);
-      break;
   }
 }
 
@@ -119,6 +100,66 @@ void ReportPlaceFull(const Fingerprint& place, int index) {
   PrintLine(block);
   // The excerpt is what counts this place against the report limit.
   PrintExcerpt(place);
+}
+
+// What every style shares: the settings listing, the summary and the
+// excluded files; each style writes its data sets its own way.
+class TextReport : public ReportWriter {
+ public:
+  void begin(const Settings& settings) override {
+    if (settings.showSettings) PrintLine(FormatCurrentSettings(settings));
+  }
+  void summary(const SearchState& results) override {
+    PrintSummary(results.statistics, results.baseDirectory, activeSettings.omitRunDetails);
+  }
+  void exclusions(const SearchState& results) override {
+    PrintExcludedFiles(results.statistics);
+  }
+  void beginDataSets(const SearchState&, size_t) override {}
+  void dataSet(const SearchState&, const DataSet& dataSet) override {
+    if (!ReportLimitPassed()) writeDataSet(dataSet);
+  }
+  void end(const SearchState&) override {}
+
+ protected:
+  virtual void writeDataSet(const DataSet& dataSet) = 0;
+};
+
+class CompilerStyleReport final : public TextReport {
+  void writeDataSet(const DataSet& dataSet) override {
+    ++reportState.dataSetNumber;
+    for (size_t i = 0; i < dataSet.places.size(); ++i) {
+      ReportPlaceCompilerStyle(dataSet.places[i], static_cast<int>(i));
+    }
+  }
+};
+
+// Brief, normal and verbose: the place list, then (unless brief) the
+// excerpt of the largest place.
+class PlaceListReport final : public TextReport {
+  void writeDataSet(const DataSet& dataSet) override { ReportPlaceList(dataSet); }
+};
+
+class FullReport final : public TextReport {
+  void writeDataSet(const DataSet& dataSet) override {
+    ++reportState.dataSetNumber;
+    for (size_t i = 0; i < dataSet.places.size(); ++i) {
+      ReportPlaceFull(dataSet.places[i], static_cast<int>(i));
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ReportWriter> MakeTextReportWriter(const CoreSettings& settings) {
+  switch (settings.reportType) {
+    case ReportType::CompilerStyle:
+      return std::make_unique<CompilerStyleReport>();
+    case ReportType::Full:
+      return std::make_unique<FullReport>();
+    default:  // brief, normal, verbose, and any value no option sets
+      return std::make_unique<PlaceListReport>();
+  }
 }
 
 }  // namespace krov

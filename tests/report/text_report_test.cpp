@@ -1,4 +1,4 @@
-#include "report/data_set_report.h"
+#include "report/text_report.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ class DataSetReportTest : public testing::Test {
   }
 
   std::string Report(DataSet& dataSet) {
-    return CaptureReport([&] { ReportDataSet(dataSet); });
+    return CaptureReport([&] { MakeTextReportWriter(activeSettings)->dataSet(searchState, dataSet); });
   }
 
   // a.cpp and b.cpp on disk, holding the example's places at its offsets.

@@ -1,4 +1,4 @@
-#include "app/settings_listing.h"
+#include "report/settings_listing.h"
 
 #include "report/format.h"
 #include "text/language.h"

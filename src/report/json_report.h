@@ -1,0 +1,22 @@
+#pragma once
+// The report as one JSON document ("format": "krov-report"), described by
+// docs/report.schema.json.
+#include <memory>
+
+#include "report/json_output.h"
+#include "report/report_writer.h"
+
+namespace krov {
+
+std::unique_ptr<ReportWriter> MakeJsonReportWriter();
+
+// Lower-case names used by the machine formats.
+const char* ReportTypeKey(ReportType type);
+const char* ReportFormatKey(ReportFormat format);
+std::string LanguageKey(Language language);
+
+// "path", "line", "endLine", ... of one place, written as members of the
+// open object.
+void WritePlaceMembers(JsonWriter& writer, const Fingerprint& place);
+
+}  // namespace krov
