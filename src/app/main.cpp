@@ -59,9 +59,6 @@ int main(int argc, char** argv) {
   }
 
   // A report that did not reach the disk is a failure, not a finished run.
-  if (!CloseOutput()) {
-    ShowMessageBox(LookupString("__STR_APP_NAME") + " Fatal Error", "Error writing the report");
-    return kExitFatal;
-  }
+  if (!CloseOutput()) return ReportWriteFailure();
   return exitCode;
 }

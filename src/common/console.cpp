@@ -74,7 +74,14 @@ void ExitWithMessage(std::string_view text, int code) {
 void EndProcess(int code) {
   FlushOutput();
   if (exitHandler != nullptr) exitHandler(code);
+  // Help that did not reach its reader is no success.
+  if (code == kExitOk && !CloseOutput()) code = ReportWriteFailure();
   std::exit(code);
+}
+
+int ReportWriteFailure() {
+  ShowMessageBox(LookupString("__STR_APP_NAME") + " Fatal Error", "Error writing the report");
+  return kExitFatal;
 }
 
 void SetExitHandler(ExitHandler handler) { exitHandler = handler; }

@@ -33,6 +33,10 @@ void PrintMessageLine(std::string_view text);
 // unwinds instead; the handler must not return.
 [[noreturn]] void EndProcess(int code);
 using ExitHandler = void (*)(int code);
+
+// Says that the report stream lost what was written to it; returns the
+// status the process then ends with.
+int ReportWriteFailure();
 void SetExitHandler(ExitHandler handler);
 
 }  // namespace krov

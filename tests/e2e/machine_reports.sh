@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The JSON and SARIF reports against independent readings: the JSON schema
+# (python3-jsonschema), the official SARIF validator, and the full-style
+# text report of the same run, data set by data set and place by place.
+# Trees: the samples, a generated tree of six languages with many data sets
+# and every exclusion (also with -i and -p), odd file names, an empty run.
+# KROV_REQUIRE_VALIDATORS=1 (set by CI) makes a missing validator a failure.
+source "$(dirname "$0")/lib.bash"
+start "$1"
+here=$(cd "$(dirname "$0")" && pwd)
+schema=$here/../../docs/report.schema.json
+checker=$here/machine_report_check.py
+samples=$here/../../samples
+
+validator=${KROV_SARIF_VALIDATOR:-}
+[ -z "$validator" ] && validator=$(command -v sarif-multitool-linux || true)
+if ! python3 -c 'import jsonschema' 2>/dev/null; then
+  [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ] && fail "python3-jsonschema is not installed"
+  echo "SKIP: python3-jsonschema is not installed"; finish
+fi
+if [ -z "$validator" ] && [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ]; then
+  fail "the SARIF validator is not installed (KROV_SARIF_VALIDATOR)"
+fi
+
+# check_tree NAME DIR ARGS...: JSON against the schema and the -a report,
+# SARIF against the JSON report and the validator.
+check_tree() {
+  local name=$1 dir=$2
+  shift 2
+  run "$dir" --format=json "$@"
+  expect_status 0 "$name json"
+  [ -s "$err" ] && fail "$name: json run wrote to standard error: $(head -c 200 "$err")"
+  local json=$scratch/$name.json full=$scratch/$name.full sarif=$scratch/$name.sarif
+  cp "$out" "$json"
+  run "$dir" -a --max-data-sets=1000000 "$@"
+  cp "$out" "$full"
+  python3 "$checker" json "$json" "$schema" "$full" || fail "$name: json report"
+  run "$dir" --format=sarif "$@"
+  expect_status 0 "$name sarif"
+  cp "$out" "$sarif"
+  python3 "$checker" sarif "$sarif" "$json" || fail "$name: sarif against json"
+  if [ -n "$validator" ]; then
+    "$validator" validate "$sarif" >"$scratch/validate.log" 2>&1 ||
+      { fail "$name: the SARIF validator refused the log"; tail -5 "$scratch/validate.log"; }
+    grep -q " error " "$scratch/validate.log" && fail "$name: the SARIF validator reports errors"
+  fi
+}
+
+data_sets() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["dataSets"]))' "$1"; }
+
+# 1. The samples.
+cp -r "$samples" "$tree/samples"
+check_tree samples "$tree" -r samples
+[ "$(data_sets "$scratch/samples.json")" = 3 ] || fail "samples: expected 3 data sets"
+
+# 2. A generated tree: 400 shared blocks over six languages, so the text
+# report's limit of 128 would cut it; same names, a copy, a binary file, an
+# unknown extension and a broken link.
+python3 - "$tree/gen" <<'PY'
+import os, sys
+root = sys.argv[1]
+exts = ["c", "java", "cs", "pas", "vb", "txt"]
+files = {}
+for k in range(400):
+    block = [f"value{k}_{i} = compute({k}, {i}) + {i * k};" for i in range(10)]
+    for owner in (k % 23, (k * 7 + 3) % 23):
+        files.setdefault(owner, []).extend(block + [f"unique_{owner}_{k}_{len(files[owner])} = 0;"])
+for owner, lines in files.items():
+    folder = os.path.join(root, f"d{owner % 4}")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, f"f{owner}.{exts[owner % 6]}"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+os.makedirs(os.path.join(root, "other"), exist_ok=True)
+with open(os.path.join(root, "other", "f0.c"), "w") as f:   # same name as d0/f0.c
+    f.write("int same_name;\n")
+with open(os.path.join(root, "other", "copy.c"), "w") as f:
+    f.write(open(os.path.join(root, "d0", "f0.c")).read())
+with open(os.path.join(root, "other", "blob.c"), "wb") as f:
+    f.write(b"int x;\n\x00\x01\x02\n")
+with open(os.path.join(root, "other", "notes.xyz"), "w") as f:
+    f.write("unknown\n")
+os.symlink("missing.c", os.path.join(root, "other", "broken.c"))
+PY
+check_tree generated "$tree" -r gen
+[ "$(data_sets "$scratch/generated.json")" -gt 128 ] || fail "generated: expected more than 128 data sets"
+python3 - "$scratch/generated.json" <<'PY' || fail "generated: exclusion reasons"
+import json, sys
+reasons = sorted({e["reason"] for e in json.load(open(sys.argv[1]))["excluded"]})
+expected = ["binary", "cannot-open", "copy", "same-name", "unknown-extension"]
+if reasons != expected:
+    print("reasons", reasons); sys.exit(1)
+PY
+check_tree generated_words "$tree" -r -i gen
+check_tree generated_sources "$tree" -r gen/d0 gen/d1 -p gen/d2 gen/d3
+run "$tree" --format=json -r --max-data-sets=5 gen
+[ "$(data_sets "$out")" = 5 ] || fail "--max-data-sets=5"
+
+# 3. Odd names: not UTF-8, quotes, backslashes and control bytes.
+mkdir "$tree/odd"
+i=0
+for name in $'\xff\xfe bad.c' 'say "hi" \ back.c' $'ctl\x01\x1f\t.c' 'plain.c'; do
+  for n in 0 1 2 3 4 5 6 7 8 9; do echo "int g$n(int v){return v*$n;}"; done >"$tree/odd/$name"
+  echo "int only_$((i += 1));" >>"$tree/odd/$name"
+done
+check_tree odd "$tree" odd
+python3 - "$scratch/odd.json" "$tree/odd" <<'PY' || fail "odd names are not recovered byte for byte"
+import base64, json, os, sys
+report = json.load(open(sys.argv[1], "rb"))
+def raw(m): return base64.b64decode(m["pathBytes"]) if "pathBytes" in m else m["path"].encode()
+got = sorted(os.path.basename(raw(f)) for f in report["files"])
+want = sorted(os.listdir(os.fsencode(sys.argv[2])))
+if got != want: print(got, want); sys.exit(1)
+if not any("pathBytes" in f for f in report["files"]): sys.exit(1)
+PY
+
+# 4. An empty run: a valid document with no files and no data sets.
+mkdir "$tree/empty"
+check_tree empty "$tree" empty
+
+# 5. -o and standard output hold the same document; -+ leaves out the time
+# and the base directory, so two runs give the same bytes.
+run "$tree" --format=json -+ -r gen
+cp "$out" "$scratch/plus.1"
+run "$tree" --format=json -+ -r gen -o "$scratch/plus.2"
+[ -s "$out" ] && fail "-o: standard output is not empty"
+python3 - "$scratch/plus.1" "$scratch/plus.2" <<'PY' || fail "-o and standard output differ"
+import json, sys
+a, b = (json.load(open(p, "rb")) for p in sys.argv[1:])
+a["settings"]["outputFile"] = b["settings"]["outputFile"] = ""
+sys.exit(a != b)
+PY
+grep -q '"milliseconds"\|"baseDirectory"' "$scratch/plus.1" && fail "-+ still shows run details"
+python3 "$checker" json "$scratch/plus.1" "$schema" || fail "-+ report"
+run "$tree" --format=sarif -+ -r gen
+cp "$out" "$scratch/plus.sarif.1"
+run "$tree" --format=sarif -+ -r gen
+cmp -s "$out" "$scratch/plus.sarif.1" || fail "-+ sarif differs between runs"
+grep -q originalUriBaseIds "$out" && fail "-+ sarif names a folder"
+
+# 6. Errors keep their statuses and go to standard error; the report
+# stream holds nothing.
+for format in json sarif; do
+  run "$tree" --format=$format gen/missing.c
+  expect_status 250 "$format: invalid path"
+  [ -s "$out" ] && fail "$format: invalid path wrote to the report stream"
+  grep -q "Invalid path specified:" "$err" || fail "$format: no message on standard error"
+  run "$tree" --format=$format -x gen
+  expect_status 247 "$format: unknown option"
+  [ -s "$out" ] && fail "$format: unknown option wrote to the report stream"
+  grep -q "Unknown option" "$err" || fail "$format: unknown option not on standard error"
+done
+
+finish
