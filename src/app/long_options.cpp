@@ -1,5 +1,7 @@
 #include "app/long_options.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/exit_codes.h"
@@ -73,7 +75,8 @@ std::vector<std::string> TakeLongOptions(const std::vector<std::string>& argumen
                                          Settings& settings, std::string* error) {
   error->clear();
   std::vector<std::string> rest;
-  for (size_t i = 0; i < arguments.size(); ++i) {
+  size_t i = 0;
+  for (; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
       rest.push_back(word);
@@ -106,6 +109,11 @@ std::vector<std::string> TakeLongOptions(const std::vector<std::string>& argumen
       break;
     }
     settings.longOptions.push_back(given ? "--" + name + "=" + value : "--" + name);
+  }
+  if (!error->empty()) {
+    // The words after a bad option still count for what is looked for in
+    // the whole command line (the banner's test marker).
+    rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(std::min(i + 1, arguments.size())), arguments.end());
   }
   return rest;
 }

@@ -1,0 +1,54 @@
+#include "app/long_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace krov {
+namespace {
+
+TEST(LongOptionsTest, TakesItsOptionsAndLeavesEverythingElse) {
+  Settings settings;
+  std::string error;
+  const std::vector<std::string> rest = TakeLongOptions(
+      {"-r", "--format", "json", "src", "--max-data-sets=7", "--fail-on-copies", "--r", "-p",
+       "--unknown=1", "old"},
+      settings, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(rest, (std::vector<std::string>{"-r", "src", "--r", "-p", "--unknown=1", "old"}));
+  EXPECT_EQ(settings.reportFormat, ReportFormat::Json);
+  EXPECT_EQ(settings.maxDataSets, 7);
+  EXPECT_TRUE(settings.failOnCopies);
+  EXPECT_EQ(settings.longOptions, (std::vector<std::string>{"--format=json", "--max-data-sets=7",
+                                                            "--fail-on-copies"}));
+}
+
+TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--format=xml", "a"}, "Invalid value for option --format: xml"},
+      {{"--format="}, "Invalid value for option --format: "},
+      {{"--max-data-sets=-1"}, "Invalid value for option --max-data-sets: -1"},
+      {{"--max-data-sets=12x"}, "Invalid value for option --max-data-sets: 12x"},
+      {{"--max-data-sets"}, "Missing value for option --max-data-sets"},
+      {{"--fail-on-copies=yes", "a"}, "No value allowed for option --fail-on-copies"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    Settings settings;
+    std::string error;
+    const std::vector<std::string> rest = TakeLongOptions(c.arguments, settings, &error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(rest, std::vector<std::string>(c.arguments.begin() + 1, c.arguments.end()));
+  }
+  Settings settings;
+  std::string error;
+  (void)TakeLongOptions({"--max-data-sets=99999999999"}, settings, &error);
+  EXPECT_EQ(settings.maxDataSets, 2147483647);
+}
+
+}  // namespace
+}  // namespace krov
