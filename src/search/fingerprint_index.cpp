@@ -1,9 +1,9 @@
 #include "search/fingerprint_index.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 namespace krov {
@@ -98,8 +98,10 @@ void FingerprintIndex::prefetch(uint32_t crc) const {
 }
 
 uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {
-  const int64_t first = firstUnitByFile.at(static_cast<size_t>(window.fileIndex));
-  if (first < 0) throw std::logic_error("window of a file whose units were not added");
+  assert(window.fileIndex >= 0 &&
+         static_cast<size_t>(window.fileIndex) < firstUnitByFile.size());
+  const int64_t first = firstUnitByFile[static_cast<size_t>(window.fileIndex)];
+  assert(first >= 0 && "window of a file whose units were not added");
   return static_cast<uint64_t>(first) + static_cast<uint64_t>(window.unitIndex);
 }
 

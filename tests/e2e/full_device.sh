@@ -55,6 +55,12 @@ expect_write_error "large report on a full standard output"
 run_to closed -v -+ ++selftest++ ++selftest++/many
 expect_write_error "report on a closed standard output"
 
+# The usage text is output too: lost, it is no success.
+run_to full -h
+expect_write_error "usage on a full standard output"
+run_to full --format=json -+ ++selftest++ ++selftest++/many
+expect_write_error "JSON report on a full standard output"
+
 # The same runs with room to write succeed.
 run "$scratch" -b -+ ++selftest++ ++selftest++/many
 expect_status 0 "the same report with room to write"
