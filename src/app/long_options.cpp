@@ -30,6 +30,7 @@ bool ApplyFormat(Settings& settings, const std::string& value, bool) {
       {"text", ReportFormat::Text},
       {"json", ReportFormat::Json},
       {"sarif", ReportFormat::Sarif},
+      {"html", ReportFormat::Html},
   };
   for (const auto& format : kFormats) {
     if (value == format.name) {
@@ -61,7 +62,7 @@ const LongOption* FindLongOption(const std::string& name) {
 const std::vector<LongOption>& LongOptions() {
   static const std::vector<LongOption> kOptions = {
       {"format", OptionValue::Required, "FORMAT",
-       "report format: text (default), json or sarif", ApplyFormat},
+       "report format: text (default), json, sarif or html", ApplyFormat},
       {"max-data-sets", OptionValue::Required, "N",
        "report at most N data sets (text: 128 unless given; json, sarif: all)",
        ApplyMaxDataSets},

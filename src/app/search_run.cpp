@@ -9,12 +9,14 @@
 #include "files/walk.h"
 #include "platform/clock.h"
 #include "platform/large_block.h"
+#include "report/html_report.h"
 #include "report/json_report.h"
 #include "report/report_state.h"
 #include "report/sarif_report.h"
 #include "report/text_report.h"
 #include "search/block.h"
 #include "search/data_set.h"
+#include "search/pair_figures.h"
 
 namespace krov {
 namespace {
@@ -34,6 +36,10 @@ int32_t RunPass1(const Settings& settings, ReportWriter& writer) {
   statistics.startClock = ClockMilliseconds();
   if (collectFiles(settings)) return kPassInvalidPath;
   OrderDataSets();
+  // Only the page ranks pairs; other reports need not pay for them.
+  if (settings.reportFormat == ReportFormat::Html) {
+    searchState.pairs = ComputeFilePairs(searchState, settings.sourcePathStart != 0);
+  }
   searchState.baseDirectory = BaseDirectory(searchState.files);
   statistics.endClock = ClockMilliseconds();
   writer.summary(searchState);
@@ -80,6 +86,8 @@ std::unique_ptr<ReportWriter> MakeReportWriter(const Settings& settings) {
       return MakeJsonReportWriter();
     case ReportFormat::Sarif:
       return MakeSarifReportWriter();
+    case ReportFormat::Html:
+      return MakeHtmlReportWriter();
     case ReportFormat::Text:
       break;
   }
