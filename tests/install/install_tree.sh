@@ -100,6 +100,17 @@ offered=$(complete_words krov --)
 for option in "${long_options[@]}"; do
   grep -qE -- "^$option(=| )?$" <<<"$offered" || fail "completion does not offer $option"
 done
+# The languages of the help, each offered after -l and -e.
+languages=$(sed -n 's/^Languages: \(.*\) (.*$/\1/p' <<<"$help" | tr -d ',')
+[ -n "$languages" ] || fail "--help lists no languages"
+for language in $languages; do
+  for option in -l -e; do
+    complete_words krov "$option" "" | grep -qxF -- "$language" ||
+      fail "completion does not offer $language after $option"
+  done
+  grep -qE -- "^ *$(sed 's/[+]/\\&/g' <<<"$language")( |$)" <<<"$rendered" ||
+    fail "krov.1 does not list the language $language"
+done
 [ "$(complete_words krov -l ja)" = java ] || fail "completion of -l ja: $(complete_words krov -l ja)"
 [ "$(complete_words krov -rlc)" = $'-rlc++\n-rlc#' ] || fail "completion of -rlc: $(complete_words krov -rlc)"
 [ "$(complete_words krov --format = js)" = json ] || fail "completion of --format=js"
