@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/help_text.h"
+#include "common/console.h"
 #include "common/exit_codes.h"
 
 namespace krov {
@@ -50,6 +52,18 @@ bool ApplyFailOnCopies(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+// Both print to the report stream, which is standard output while the long
+// options are taken, and end the run at once, before the banner.
+bool ApplyHelp(Settings&, const std::string&, bool) {
+  PrintText(HelpText());
+  EndProcess(kExitOk);
+}
+
+bool ApplyVersion(Settings&, const std::string&, bool) {
+  PrintText(VersionText());
+  EndProcess(kExitOk);
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -68,6 +82,9 @@ const std::vector<LongOption>& LongOptions() {
        ApplyMaxDataSets},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
+      {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
+      {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
+       ApplyVersion},
   };
   return kOptions;
 }

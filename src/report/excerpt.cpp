@@ -46,14 +46,22 @@ std::string BuildExcerpt(const std::string& path, int32_t offset, int32_t lineCo
   std::string text;
   std::string line;
   LineReader reader(file);
+  // A piece of a line longer than kMaxLineBytes has no line end of its own;
+  // whatever follows it (the next numbered line or the skipped lines'
+  // notice) starts on a line of its own all the same.
+  auto startLine = [&text]() {
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+  };
   for (int64_t i = 0; i < lineCount; ++i) {
     if (!reader.readLine(line)) break;
     if (!shortened || i < shown || i >= tailStart) {
+      startLine();
       text += FormatNumber4(static_cast<int32_t>(i + 1));
       text += ' ';
       text += WrapLine(line, width, kContinuation);
     }
     if (shortened && i == shown - 1) {
+      startLine();
       text += "...";
       text += FormatCount(static_cast<int32_t>(int64_t{lineCount} - 2 * shown), "line");
       text += " skipped...\r\n";
