@@ -78,7 +78,7 @@ const std::vector<LongOption>& LongOptions() {
       {"format", OptionValue::Required, "FORMAT",
        "report format: text (default), json, sarif or html", ApplyFormat},
       {"max-data-sets", OptionValue::Required, "N",
-       "report at most N data sets (text: 128 unless given; json, sarif: all)",
+       "report at most N data sets (text: 128 unless given; others: all)",
        ApplyMaxDataSets},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
