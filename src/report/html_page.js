@@ -1,7 +1,14 @@
 (function () {
   'use strict';
   var data = JSON.parse(document.getElementById('krov-data').textContent);
-  var files = data.files;
+  var paths = data.paths;
+  var texts = [];
+
+  // The lines the page holds of file f: [[first line, [text, ...]], ...].
+  function ranges(f) {
+    if (!texts[f]) texts[f] = JSON.parse(document.getElementById('file-' + f).textContent);
+    return texts[f];
+  }
 
   function el(tag, cls, text) {
     var e = document.createElement(tag);
@@ -12,9 +19,9 @@
 
   // The text of line n of file f, or null when the page does not hold it.
   function lineText(f, n) {
-    var ranges = files[f].r;
-    for (var i = 0; i < ranges.length; i++) {
-      var first = ranges[i][0], lines = ranges[i][1];
+    var held = ranges(f);
+    for (var i = 0; i < held.length; i++) {
+      var first = held[i][0], lines = held[i][1];
       if (n >= first && n < first + lines.length) return lines[n - first];
     }
     return null;
@@ -23,7 +30,7 @@
   function renderPlace(col, place) {
     var f = place[0], from = place[1], to = place[2];
     col.textContent = '';
-    col.appendChild(el('div', 'where', files[f].p + ', lines ' + from + '-' + to));
+    col.appendChild(el('div', 'where', paths[f] + ', lines ' + from + '-' + to));
     var pre = el('pre', 'code');
     for (var n = Math.max(1, from - data.context); n <= to + data.context; n++) {
       var text = lineText(f, n);
@@ -41,13 +48,21 @@
     details.setAttribute('data-done', '1');
     var set = data.sets[+details.getAttribute('data-set')];
     var view = details.querySelector('.view');
+    var list = el('ul', 'places');
+    set.forEach(function (p) {
+      var item = el('li');
+      item.appendChild(el('span', 'path', paths[p[0]]));
+      item.appendChild(document.createTextNode(', lines ' + p[1] + '-' + p[2]));
+      list.appendChild(item);
+    });
+    details.insertBefore(list, view);
     for (var c = 0; c < Math.min(2, set.length); c++) {
       var box = el('div', 'col');
       var col = el('div');
       if (set.length > 2) {
         var select = el('select');
         set.forEach(function (p, i) {
-          var option = el('option', null, (i + 1) + ': ' + files[p[0]].p + ':' + p[1]);
+          var option = el('option', null, (i + 1) + ': ' + paths[p[0]] + ':' + p[1]);
           option.value = String(i);
           select.appendChild(option);
         });
@@ -88,7 +103,7 @@
     });
     note.hidden = false;
     note.querySelector('.what').textContent =
-        files[pair[0]].p + ' and ' + files[pair[1]].p + ': ' + shown + ' data set(s)';
+        paths[pair[0]] + ' and ' + paths[pair[1]] + ': ' + shown + ' data set(s)';
     document.getElementById('datasets').scrollIntoView();
   }
   window.addEventListener('hashchange', applyHash);
@@ -110,4 +125,5 @@
     });
   });
   document.body.setAttribute('data-ready', '1');
+  document.body.setAttribute('data-load-ms', String(Math.round(performance.now())));
 })();

@@ -185,25 +185,43 @@ class HtmlReport final : public ReportWriter {
               Number(static_cast<int64_t>(dataSet.places.size())) + " places in " +
               Number(static_cast<int64_t>(fileSet.size())) + " file(s), up to " +
               Number(dataSet.representative.chars) + " matching characters (" +
-              Number(dataSet.representative.lineCount) + " lines)</summary>\n<ul class=\"places\">");
-    for (const Fingerprint& place : dataSet.places) {
-      out.Write("<li><span class=\"path\">" + HtmlText(PlacePath(place)) + "</span>, lines " +
-                Number(place.line) + "-" + Number(int64_t{place.line} + place.lineCount - 1) +
-                "</li>");
+              Number(dataSet.representative.lineCount) + " lines)");
+    // A few names in the heading; the page's script lists every place
+    // when the data set is opened, so a big report stays small.
+    for (size_t i = 0; i < fileSet.size() && i < 3; ++i) {
+      const int32_t file = embeddedFiles[static_cast<size_t>(fileSet[i])];
+      const std::string& path = results.files[static_cast<size_t>(file)].path;
+      out.Write((i == 0 ? ": <span class=\"path\">" : ", <span class=\"path\">") +
+                HtmlText(path.substr(path.find_last_of('/') + 1)) + "</span>");
     }
-    out.Write("</ul>\n<div class=\"view\"></div>\n</details>\n");
+    if (fileSet.size() > 3) out.Write(", ...");
+    out.Write("</summary>\n");
+    out.Write("<div class=\"view\"></div>\n</details>\n");
   }
 
   void end(const SearchState& results) override {
+    // Each file's lines in an element of its own, parsed only when a place
+    // in it is shown: a big report opens without reading them all.
+    for (size_t f = 0; f < embeddedFiles.size(); ++f) {
+      out.Write("<script type=\"application/json\" id=\"file-" + Number(static_cast<int64_t>(f)) +
+                "\">");
+      ScriptDataStream fileStream(out);
+      rapidjson::Writer<ScriptDataStream> fileWriter(fileStream);
+      WriteFileText(fileWriter, results, f);
+      out.Write("</script>\n");
+    }
     out.Write("<script type=\"application/json\" id=\"krov-data\">");
     ScriptDataStream stream(out);
     rapidjson::Writer<ScriptDataStream> w(stream);
     w.StartObject();
     w.Key("context");
     w.Int(kContextLines);
-    w.Key("files");
+    w.Key("paths");
     w.StartArray();
-    for (size_t f = 0; f < embeddedFiles.size(); ++f) WriteFileText(w, results, f);
+    for (const int32_t file : embeddedFiles) {
+      const std::string path = ToValidUtf8(results.files[static_cast<size_t>(file)].path);
+      w.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
+    }
     w.EndArray();
     w.Key("sets");
     w.StartArray();
@@ -370,11 +388,6 @@ class HtmlReport final : public ReportWriter {
         merged.push_back(span);
       }
     }
-    w.StartObject();
-    w.Key("p");
-    const std::string path = ToValidUtf8(file.path);
-    w.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
-    w.Key("r");
     w.StartArray();
     RawFile raw;
     if (!merged.empty() && raw.open(file.path.c_str())) {
@@ -423,7 +436,6 @@ class HtmlReport final : public ReportWriter {
       }
     }
     w.EndArray();
-    w.EndObject();
   }
 
   const Settings* settings = nullptr;
