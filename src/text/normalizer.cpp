@@ -76,7 +76,7 @@ class Normalizer {
         skipComments(settings.skipComments),
         skipStrings(settings.skipStrings),
         lineStart(reader.startPosition),
-        previousLineStart(reader.startPosition) {
+        unitOffset(reader.startPosition) {
     buildTable();
   }
 
@@ -137,7 +137,12 @@ class Normalizer {
   // Line feeds read so far, also inside comments and string constants.
   uint32_t lineCount = 0;
   int64_t lineStart;
-  int64_t previousLineStart;
+  // Line mode: the line and line start where the current line unit began,
+  // set when the line break before it is read. A comment over lines ends
+  // in a line break of its own, and the unit before it keeps these rather
+  // than the last line the comment reached.
+  uint32_t unitLine = 1;
+  int64_t unitOffset;
   // Position of the byte read last (word mode only).
   int64_t bytePosition = 0;
 
@@ -230,7 +235,6 @@ Normalizer::Current Normalizer::read() {
   const ByteInfo info = table[c];
   if (info.cls == CharClass::LineBreak) {
     ++lineCount;
-    previousLineStart = lineStart;
     lineStart = reader.nextPosition();
   }
   return {info.byte, info.cls};
@@ -618,10 +622,14 @@ void Normalizer::startToken(Current current) {
   unit[lineLength] = current.byte;
   tokenLength = 1;
   if (current.cls == CharClass::LineBreak) {
-    // The unit this line feed ends is handed over only after the next byte
-    // was read, which may be a line feed that moves both values on.
-    tokenLine = lineCount;
-    tokenOffset = previousLineStart;
+    // The unit this line break ends is handed over only after the next byte
+    // was read, which may be a line feed that moves the counts on. After a
+    // real line feed the next unit starts on the next line; after a comment
+    // or a constant over lines, on the line where it ended.
+    tokenLine = unitLine;
+    tokenOffset = unitOffset;
+    unitLine = lineCount + 1;
+    unitOffset = lineStart;
   } else {
     tokenLine = lineCount + 1;
     tokenOffset = bytePosition;
@@ -639,7 +647,7 @@ int Normalizer::finish() {
   // An empty file has no lines at all.
   if (reader.nextPosition() == reader.startPosition) return 0;
   if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
-  sink.pushUnit(static_cast<int32_t>(lineCount + 1), Offset(lineStart), unit, lineLength);
+  sink.pushUnit(static_cast<int32_t>(unitLine), Offset(unitOffset), unit, lineLength);
   return 0;
 }
 
