@@ -48,6 +48,11 @@ bool ApplyFailOnCopies(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+bool ApplyAllLanguages(Settings& settings, const std::string&, bool) {
+  settings.allLanguages = true;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -66,6 +71,10 @@ const std::vector<LongOption>& LongOptions() {
        ApplyMaxDataSets},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
+      {"all-languages", OptionValue::None, nullptr,
+       "examine the files of every language krov knows, not only the six families "
+       "(.js is then read as TypeScript/JavaScript)",
+       ApplyAllLanguages},
   };
   return kOptions;
 }

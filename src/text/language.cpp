@@ -37,13 +37,13 @@ StringForm Escaped(char quote, bool multiLine = false) {
   return form;
 }
 
-[[maybe_unused]] StringForm Triple(StringForm form, bool tripleBackslash) {
+StringForm Triple(StringForm form, bool tripleBackslash) {
   form.triple = true;
   form.tripleBackslash = tripleBackslash;
   return form;
 }
 
-[[maybe_unused]] StringForm CharacterOnly(char quote) {
+StringForm CharacterOnly(char quote) {
   StringForm form = Escaped(quote);
   form.characterOnly = true;
   return form;
@@ -59,6 +59,7 @@ LanguageRow Row(Language value, const char* key, const char* name, const char* n
   row.extensions = extensions;
   row.defaultOnlyExtensions = "";
   row.rawPrefixes = "";
+  row.stringPrefixes = "";
   return row;
 }
 
@@ -110,7 +111,140 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   rows.push_back(vb);
 }
 
-void AddOtherRows(std::vector<LanguageRow>&) {}
+// The rows beyond the six families. What each one follows, and what it
+// keeps as code because one pass cannot follow it, is listed in the README.
+void AddOtherRows(std::vector<LanguageRow>& rows) {
+  LanguageRow python = Row(Language::Python, "python", "Python", "PYTHON,PY", "py,pyw,pyi");
+  python.lineComments[0] = Line("#");
+  python.stringPrefixes = "r,b,f,u,rb,br,fr,rf";
+  python.strings[0] = Triple(Escaped('"'), true);
+  python.strings[1] = Triple(Escaped('\''), true);
+  rows.push_back(python);
+
+  LanguageRow go = Row(Language::Go, "go", "Go", "GO,GOLANG", "go");
+  go.lineComments[0] = Line("//");
+  go.blockComments[0] = Block("/*", "*/", false);
+  go.strings[0] = Escaped('"');
+  go.strings[1] = Escaped('\'');
+  go.strings[2] = Plain('`');
+  go.strings[2].multiLine = true;
+  rows.push_back(go);
+
+  LanguageRow rust = Row(Language::Rust, "rust", "Rust", "RUST,RS", "rs");
+  rust.lineComments[0] = Line("//");
+  rust.blockComments[0] = Block("/*", "*/", true);
+  rust.strings[0] = Escaped('"', true);
+  rust.strings[1] = CharacterOnly('\'');
+  rust.rawPrefixes = "r,br,cr";
+  rust.stringPrefixes = "b,r,br,c,cr";
+  rust.hashRaw = true;
+  rust.hashRawNeedsPrefix = true;
+  rows.push_back(rust);
+
+  LanguageRow typescript = Row(Language::TypeScript, "typescript", "TypeScript",
+                               "TYPESCRIPT,TS,JAVASCRIPT,JS", "ts,tsx,mts,cts,js,jsx,mjs,cjs");
+  typescript.lineComments[0] = Line("//");
+  typescript.blockComments[0] = Block("/*", "*/", false);
+  typescript.strings[0] = Escaped('"');
+  typescript.strings[1] = Escaped('\'');
+  typescript.strings[2] = Escaped('`', true);
+  rows.push_back(typescript);
+
+  LanguageRow kotlin = Row(Language::Kotlin, "kotlin", "Kotlin", "KOTLIN,KT", "kt,kts");
+  kotlin.lineComments[0] = Line("//");
+  kotlin.blockComments[0] = Block("/*", "*/", true);
+  kotlin.strings[0] = Triple(Escaped('"'), false);
+  kotlin.strings[1] = CharacterOnly('\'');
+  rows.push_back(kotlin);
+
+  LanguageRow swift = Row(Language::Swift, "swift", "Swift", "SWIFT", "swift");
+  swift.lineComments[0] = Line("//");
+  swift.blockComments[0] = Block("/*", "*/", true);
+  swift.strings[0] = Triple(Escaped('"'), true);
+  swift.hashRaw = true;
+  rows.push_back(swift);
+
+  LanguageRow scala = Row(Language::Scala, "scala", "Scala", "SCALA", "scala,sc");
+  scala.lineComments[0] = Line("//");
+  scala.blockComments[0] = Block("/*", "*/", true);
+  scala.strings[0] = Triple(Escaped('"'), false);
+  scala.strings[1] = CharacterOnly('\'');
+  scala.stringPrefixes = "s,f,raw";
+  rows.push_back(scala);
+
+  LanguageRow php = Row(Language::Php, "php", "PHP", "PHP", "php,phtml");
+  php.lineComments[0] = Line("//");
+  php.lineComments[1] = Line("#");
+  php.blockComments[0] = Block("/*", "*/", false);
+  php.strings[0] = Escaped('"', true);
+  php.strings[1] = Escaped('\'', true);
+  rows.push_back(php);
+
+  LanguageRow ruby = Row(Language::Ruby, "ruby", "Ruby", "RUBY,RB", "rb,rake");
+  ruby.lineComments[0] = Line("#");
+  ruby.strings[0] = Escaped('"');
+  ruby.strings[1] = Escaped('\'');
+  ruby.special = SpecialForm::RubyBeginEnd;
+  rows.push_back(ruby);
+
+  LanguageRow shell = Row(Language::Shell, "shell", "Shell", "SHELL,SH,BASH", "sh,bash,zsh,ksh");
+  shell.lineComments[0] = Line("#", true);
+  shell.strings[0] = Escaped('"');
+  shell.strings[1] = Plain('\'');
+  rows.push_back(shell);
+
+  LanguageRow sql = Row(Language::Sql, "sql", "SQL", "SQL", "sql");
+  sql.foldCase = true;
+  sql.lineComments[0] = Line("--");
+  sql.blockComments[0] = Block("/*", "*/", false);
+  sql.strings[0] = Plain('\'');
+  rows.push_back(sql);
+
+  LanguageRow lua = Row(Language::Lua, "lua", "Lua", "LUA", "lua");
+  lua.lineComments[0] = Line("--");
+  lua.strings[0] = Escaped('"');
+  lua.strings[1] = Escaped('\'');
+  lua.longBrackets = true;
+  rows.push_back(lua);
+
+  LanguageRow r = Row(Language::R, "r", "R", "R", "r");
+  r.lineComments[0] = Line("#");
+  r.strings[0] = Escaped('"');
+  r.strings[1] = Escaped('\'');
+  rows.push_back(r);
+
+  LanguageRow perl = Row(Language::Perl, "perl", "Perl", "PERL,PL", "pl,pm");
+  perl.lineComments[0] = Line("#", true);
+  perl.strings[0] = Escaped('"');
+  perl.strings[1] = Escaped('\'');
+  perl.special = SpecialForm::PerlPod;
+  rows.push_back(perl);
+
+  LanguageRow objc = Row(Language::ObjectiveC, "objective-c", "Objective-C", "OBJECTIVE-C,OBJC",
+                         "m,mm");
+  objc.lineComments[0] = Line("//");
+  objc.blockComments[0] = Block("/*", "*/", false);
+  objc.strings[0] = Escaped('"');
+  objc.strings[1] = Escaped('\'');
+  rows.push_back(objc);
+
+  LanguageRow dart = Row(Language::Dart, "dart", "Dart", "DART", "dart");
+  dart.lineComments[0] = Line("//");
+  dart.blockComments[0] = Block("/*", "*/", true);
+  dart.strings[0] = Triple(Escaped('"'), true);
+  dart.strings[1] = Triple(Escaped('\''), true);
+  dart.rawPrefixes = "r";
+  dart.stringPrefixes = "r";
+  rows.push_back(dart);
+
+  LanguageRow haskell = Row(Language::Haskell, "haskell", "Haskell", "HASKELL,HS", "hs");
+  haskell.lineComments[0] = Line("--");
+  haskell.blockComments[0] = Block("{-", "-}", true);
+  haskell.strings[0] = Escaped('"');
+  haskell.strings[1] = CharacterOnly('\'');
+  haskell.primeNames = true;
+  rows.push_back(haskell);
+}
 
 const std::vector<LanguageRow>& AllRows() {
   static const std::vector<LanguageRow> rows = [] {

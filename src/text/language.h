@@ -73,6 +73,10 @@ struct LanguageRow {
   LineCommentForm lineComments[3] = {};
   BlockCommentForm blockComments[3] = {};
   StringForm strings[3] = {};
+  // Word tokens right before a quote that belong to the constant and go
+  // with it (Python "r,b,f,u,rb,br,fr,rf", Rust "b,r,br,c,cr"), compared
+  // without regard to case. Comma-separated.
+  const char* stringPrefixes = nullptr;
   // Word tokens right before a quote that make the constant raw (no escape):
   // Rust "r,br,cr", Dart "r". Comma-separated, case as written.
   const char* rawPrefixes = nullptr;

@@ -44,15 +44,24 @@ constexpr int kUnitLimit = 3200;
 
 constexpr char kPunctuation[] = ",;(){}[].&*@^/-+!=\\%#$`|~<>?:\"'";
 
+bool SameIgnoringCase(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
 // Whether the `length` bytes at `word` are one of the comma-separated items
-// of `list`.
+// of `list`, letter case aside.
 bool ListHas(const char* list, const char* word, int length) {
   if (length <= 0) return false;
   const char* item = list;
   for (;;) {
     const char* end = std::strchr(item, ',');
     const size_t itemLength = end == nullptr ? std::strlen(item) : static_cast<size_t>(end - item);
-    if (itemLength == static_cast<size_t>(length) && std::memcmp(item, word, itemLength) == 0) {
+    if (itemLength == static_cast<size_t>(length) && SameIgnoringCase(item, word, itemLength)) {
       return true;
     }
     if (end == nullptr) return false;
@@ -96,6 +105,7 @@ class Normalizer {
   bool tryHashRaw(Current* result);
   bool looksLikeCharacter();
   bool rawPrefixPending() const;
+  void dropStringPrefix();
   bool atWordStart() const;
   bool atLineStart() const { return reader.nextPosition() - 1 == lineStart; }
   bool peekIs(int ahead, const char* text);
@@ -356,6 +366,17 @@ bool Normalizer::rawPrefixPending() const {
   return tokenClass == CharClass::Word && ListHas(row.rawPrefixes, unit + lineLength, tokenLength);
 }
 
+// A pending word that belongs to the constant after it goes with it, and so
+// does the blank that compressing put before it for it.
+void Normalizer::dropStringPrefix() {
+  if (tokenClass != CharClass::Word ||
+      !ListHas(row.stringPrefixes, unit + lineLength, tokenLength)) {
+    return;
+  }
+  dropPending();
+  if (compress && !wordMode && lineLength > 0 && unit[lineLength - 1] == ' ') --lineLength;
+}
+
 // No word, "$" or "{" right before: "a#b", "$#" and "${#x}" are no comments.
 bool Normalizer::atWordStart() const {
   if (tokenClass == CharClass::Word) return false;
@@ -382,10 +403,12 @@ bool Normalizer::tryString(const StringForm& form, Current* result) {
   if (form.characterOnly) {
     if (row.primeNames && tokenClass == CharClass::Word) return false;
     if (!looksLikeCharacter()) return false;
+    dropStringPrefix();
     *result = skipString(quote, true, false, 1, 0);
     return true;
   }
   const bool raw = form.backslash && rawPrefixPending();
+  dropStringPrefix();
   if (form.triple && reader.peek(0) == static_cast<unsigned char>(quote) &&
       reader.peek(1) == static_cast<unsigned char>(quote)) {
     consume(2);
@@ -403,6 +426,7 @@ bool Normalizer::tryHashRaw(Current* result) {
   int more = 0;
   while (reader.peek(more) == '#') ++more;
   if (reader.peek(more) != '"') return false;
+  dropStringPrefix();
   consume(more + 1);
   int quotes = 1;
   if (peekIs(0, "\"\"")) {
