@@ -86,6 +86,10 @@ class Normalizer {
         skipStrings(settings.skipStrings),
         lineStart(reader.startPosition),
         unitOffset(reader.startPosition) {
+    for (int i = 0; i < 3; ++i) {
+      lineOpenLength[i] = Length(row.lineComments[i].open);
+      blockOpenLength[i] = Length(row.blockComments[i].open);
+    }
     buildTable();
   }
 
@@ -143,6 +147,9 @@ class Normalizer {
   const bool compress;
   const bool skipComments;
   const bool skipStrings;
+  // The lengths of the row's comment openers (0: no such form).
+  int lineOpenLength[3];
+  int blockOpenLength[3];
 
   // Line feeds read so far, also inside comments and string constants.
   uint32_t lineCount = 0;
@@ -187,20 +194,31 @@ uint16_t Normalizer::stopBit(unsigned char c) {
   return stopBits[c] != 0 ? stopBits[c] : kStopLineEnd;
 }
 
+// The classes of the 256 bytes before any language's rules, worked out once.
+struct BaseClasses {
+  CharClass cls[256];
+  BaseClasses() {
+    for (int c = 0; c < 256; ++c) {
+      if (c <= 8) {
+        cls[c] = CharClass::Binary;
+      } else if (c == '\n') {
+        cls[c] = CharClass::LineBreak;
+      } else if (c <= ' ') {
+        cls[c] = CharClass::Space;
+      } else if (c == 160 || (c < 128 && std::strchr(kPunctuation, c) != nullptr)) {
+        cls[c] = CharClass::Punctuation;
+      } else {
+        cls[c] = CharClass::Word;
+      }
+    }
+  }
+};
+
 void Normalizer::buildTable() {
+  static const BaseClasses base;
   for (int c = 0; c < 256; ++c) {
     ByteInfo& info = table[c];
-    if (c <= 8) {
-      info.cls = CharClass::Binary;
-    } else if (c == '\n') {
-      info.cls = CharClass::LineBreak;
-    } else if (c <= ' ') {
-      info.cls = CharClass::Space;
-    } else if (c == 160 || (c < 128 && std::strchr(kPunctuation, c) != nullptr)) {
-      info.cls = CharClass::Punctuation;
-    } else {
-      info.cls = CharClass::Word;
-    }
+    info.cls = base.cls[c];
     const int shown = row.foldCase && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     info.byte = static_cast<char>(static_cast<unsigned char>(shown));
     info.stops = info.cls == CharClass::Binary || info.cls == CharClass::LineBreak ? kStopLineEnd : 0;
@@ -298,9 +316,11 @@ int Normalizer::extendRun() {
 Normalizer::Current Normalizer::applyRules(Current current) {
   while (current.cls == CharClass::Special) {
     const char c = current.byte;
-    if (c == '=' && skipComments && row.special != SpecialForm::None && atLineStart() &&
-        opensLineBlock()) {
-      return skipLineBlock();
+    if (c == '=') {
+      // Special only for the line-start blocks; no other form begins with it.
+      if (atLineStart() && opensLineBlock()) return skipLineBlock();
+      current.cls = CharClass::Punctuation;
+      return current;
     }
     if (skipStrings) {
       bool opened = false;
@@ -322,8 +342,9 @@ Normalizer::Current Normalizer::applyRules(Current current) {
       if (opened) continue;
     }
     if (skipComments) {
-      for (const LineCommentForm& form : row.lineComments) {
-        const int length = Length(form.open);
+      for (int i = 0; i < 3; ++i) {
+        const LineCommentForm& form = row.lineComments[i];
+        const int length = lineOpenLength[i];
         if (length == 0 || c != form.open[length - 1]) continue;
         if (length == 1 ? (form.atWordStart && !atWordStart()) : !pendingIs(form.open[0])) {
           continue;
@@ -335,8 +356,9 @@ Normalizer::Current Normalizer::applyRules(Current current) {
         }
         return skipToLineEnd();
       }
-      for (const BlockCommentForm& form : row.blockComments) {
-        const int length = Length(form.open);
+      for (int i = 0; i < 3; ++i) {
+        const BlockCommentForm& form = row.blockComments[i];
+        const int length = blockOpenLength[i];
         if (length == 0 || c != form.open[length - 1]) continue;
         if (length == 2) {
           if (!pendingIs(form.open[0])) continue;

@@ -150,3 +150,47 @@ TEST(LanguageTest, NamesAndKeysOfEveryRow) {
 
 }  // namespace
 }  // namespace krov
+
+#include <fstream>
+#include <sstream>
+
+namespace krov {
+namespace {
+
+// The README's language table has a line per row, with the row's key, its
+// other names and every extension.
+TEST(LanguageTest, ReadmeListsEveryRow) {
+  std::ifstream file(std::string(KROV_TEST_DATA) + "/../README.md");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  std::istringstream lines(text.str());
+  std::vector<std::string> table;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| `", 0) == 0) table.push_back(line);
+  }
+  for (const LanguageRow* row : LanguageRows()) {
+    SCOPED_TRACE(row->key);
+    const std::string start = std::string("| `") + row->key + "`";
+    const std::string* found = nullptr;
+    for (const std::string& line : table) {
+      if (line.rfind(start + " ", 0) == 0) found = &line;
+    }
+    ASSERT_NE(found, nullptr);
+    std::string extensions = std::string(row->extensions) + "," + row->defaultOnlyExtensions;
+    std::istringstream items(extensions);
+    for (std::string extension; std::getline(items, extension, ',');) {
+      if (extension.empty()) continue;
+      EXPECT_NE(found->find("." + extension + " "), std::string::npos) << extension;
+    }
+    std::string names = row->names;
+    std::istringstream nameItems(names);
+    for (std::string name; std::getline(nameItems, name, ',');) {
+      for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      EXPECT_NE(found->find("`" + name + "`"), std::string::npos) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace krov

@@ -28,7 +28,8 @@ class UnitText final : public BasicRingBuffer {
   std::string units;
 };
 
-std::string Normalize(const std::string& bytes, Language language, const std::string& options) {
+std::string Normalize(const std::string& bytes, Language language, const std::string& options,
+                      int expectedResult = 0) {
   Settings settings;
   settings.ignoreLineBreaks = options.find('i') != std::string::npos;
   settings.compressWhiteSpaces = options.find('w') == std::string::npos;
@@ -38,7 +39,7 @@ std::string Normalize(const std::string& bytes, Language language, const std::st
   UnitText sink(settings);
   TextFileReader reader;
   EXPECT_EQ(reader.open(file.path.c_str()), 0);
-  EXPECT_EQ(SourceNormalizer().normalize(language, settings, reader, sink), 0);
+  EXPECT_EQ(SourceNormalizer().normalize(language, settings, reader, sink), expectedResult);
   reader.close();
   return sink.units;
 }
@@ -333,6 +334,66 @@ TEST(LanguagesTest, InputToUnits) {
     if (print) std::printf("CASE\t%d\t%s\n", index, units.c_str());
     EXPECT_EQ(units, c.units);
     ++index;
+  }
+}
+
+// The same cases behind filler lines that put the end of the reader's first
+// 64 KiB block a few bytes into the case, where the look-ahead of the longer
+// openers and closers has to read on: the units after the filler are the
+// case's own, moved by the filler's lines and bytes.
+TEST(LanguagesTest, FormsAcrossTheReaderBuffer) {
+  for (const Case& c : kCases) {
+    const std::string text = c.text;
+    for (size_t into = 1; into <= 6 && into <= text.size(); ++into) {
+      SCOPED_TRACE(std::string(languageKey(c.language)) + ": " + c.name + ", block end " +
+                   std::to_string(into) + " bytes in");
+      const size_t fillerSize = TextFileReader::kBufferSize - into;
+      std::string filler;
+      int lines = 0;
+      while (filler.size() + 100 < fillerSize) {
+        filler += std::string(98, 'x') + ";\n";
+        ++lines;
+      }
+      filler += std::string(fillerSize - filler.size() - 1, 'y') + "\n";
+      ++lines;
+      const std::string units = Normalize(filler + text, c.language, c.options);
+      // Move the expected units on by the filler.
+      std::string expected;
+      size_t start = 0;
+      const std::string own = c.units;
+      while (start <= own.size() && !own.empty()) {
+        size_t end = own.find('|', start);
+        if (end == std::string::npos) end = own.size();
+        const std::string unit = own.substr(start, end - start);
+        const size_t colon1 = unit.find(':');
+        const size_t colon2 = unit.find(':', colon1 + 1);
+        const int line = std::stoi(unit.substr(0, colon1)) + lines;
+        const size_t offset = std::stoul(unit.substr(colon1 + 1, colon2 - colon1 - 1)) + fillerSize;
+        expected += "|" + std::to_string(line) + ":" + std::to_string(offset) +
+                    unit.substr(colon2);
+        start = end + 1;
+      }
+      const size_t fillerUnits = units.find(std::to_string(lines + 1) + ":");
+      ASSERT_NE(fillerUnits, std::string::npos);
+      EXPECT_EQ(units.substr(fillerUnits - 1), expected);
+    }
+  }
+}
+
+// With neither comments nor strings skipped, every row reads like plain
+// text (letters folded where the row folds them).
+TEST(LanguagesTest, NothingSkippedIsPlainText) {
+  const std::string text =
+      "a /* b */ c // d # e -- f\n\"g\" 'h' `i` [[j]] {- k -} r#\"l\"#\n=begin\n=pod\n"
+      "{m} (*n*) '''o''' \\ p\n";
+  for (const char* options : {"mg", "mgi", "mgw"}) {
+    const std::string plain = Normalize(text, Language::Text, options);
+    std::string folded = plain;
+    for (char& c : folded) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    for (const LanguageRow* row : LanguageRows()) {
+      SCOPED_TRACE(std::string(row->key) + " " + options);
+      EXPECT_EQ(Normalize(text, row->value, options), row->foldCase ? folded : plain);
+    }
   }
 }
 
