@@ -16,7 +16,8 @@ namespace krov {
 // token when the second is read, as it always was for "//".
 struct LineCommentForm {
   const char* open = nullptr;
-  // '#' opens a comment only at the start of a word (shell, Perl: $#, ${#}).
+  // Opens a comment only after white space or at a line start (shell and
+  // Perl, where $#, ${#x}, a#b and s#a#b# are code).
   bool atWordStart = false;
 };
 

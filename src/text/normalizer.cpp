@@ -399,11 +399,11 @@ void Normalizer::dropStringPrefix() {
   if (compress && !wordMode && lineLength > 0 && unit[lineLength - 1] == ' ') --lineLength;
 }
 
-// No word, "$" or "{" right before: "a#b", "$#" and "${#x}" are no comments.
+// After white space or at the start of a line only: "a#b", "$#", "${#x}",
+// "s/#//" and "s#a#b#" keep their hashes as code.
 bool Normalizer::atWordStart() const {
-  if (tokenClass == CharClass::Word) return false;
-  return !(tokenClass == CharClass::Punctuation &&
-           (unit[lineLength] == '$' || unit[lineLength] == '{'));
+  return tokenClass == CharClass::Space || tokenClass == CharClass::LineBreak ||
+         tokenClass == CharClass::None;
 }
 
 // 'x', '\...' or one UTF-8 character between apostrophes.

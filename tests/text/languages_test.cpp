@@ -275,6 +275,8 @@ const Case kCases[] = {
        "1:0:a"},
       {"strings", Language::Perl, "", "$s = \"a\\\"'\" . 'b\\'\"' . $t",
        "1:0:$s=..$t"},
+      {"hashes inside regular expressions are code", Language::Perl, "", "$s =~ s/#//; $t =~ s#a#b#; # note",
+       "1:0:$s=~s/#//;$t=~s#a#b#;"},
       {"-m", Language::Perl, "m", "a # x",
        "1:0:a#x"},
       {"-g", Language::Perl, "g", "a = \"x\"",
