@@ -1,5 +1,7 @@
 #include "text/language.h"
 
+#include <cstring>
+
 #include "common/ascii.h"
 #include "platform/file_system.h"
 
@@ -261,19 +263,19 @@ const LanguageRow& UnknownRow() {
   return row;
 }
 
-// Only a..z fold: names are bytes, not characters of any locale.
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    c = AsciiUpper(c);
-  }
-  return text;
-}
-
-// Whether `word` is one of the comma-separated items of `list`.
+// Whether `word` is one of the comma-separated items of `list`, letter case
+// aside (only a..z fold).
 bool ListHas(const char* list, const std::string& word) {
-  const std::string items = std::string(",") + list + ",";
-  return !word.empty() && word.find(',') == std::string::npos &&
-         items.find("," + word + ",") != std::string::npos;
+  if (word.empty()) return false;
+  for (const char* item = list;;) {
+    const char* end = std::strchr(item, ',');
+    const size_t length = end == nullptr ? std::strlen(item) : static_cast<size_t>(end - item);
+    bool same = length == word.size();
+    for (size_t i = 0; same && i < length; ++i) same = AsciiUpper(word[i]) == AsciiUpper(item[i]);
+    if (same) return true;
+    if (end == nullptr) return false;
+    item = end + 1;
+  }
 }
 
 }  // namespace
@@ -302,13 +304,11 @@ Language languageOfPath(const std::string& path, bool allLanguages, Language als
   if (separator == std::string::npos) separator = path.rfind('/');
   if (separator != std::string::npos && separator > dot) return Language::Unknown;
 
-  const std::string extension = UpperCase(path.substr(dot + 1));
+  const std::string extension = path.substr(dot + 1);
   for (const LanguageRow& row : AllRows()) {
     if (!row.defaultSet && !allLanguages && row.value != alsoKnown) continue;
-    if (ListHas(UpperCase(row.extensions).c_str(), extension)) return row.value;
-    if (!allLanguages && ListHas(UpperCase(row.defaultOnlyExtensions).c_str(), extension)) {
-      return row.value;
-    }
+    if (ListHas(row.extensions, extension)) return row.value;
+    if (!allLanguages && ListHas(row.defaultOnlyExtensions, extension)) return row.value;
   }
   return Language::Unknown;
 }

@@ -490,13 +490,12 @@ Normalizer::Current Normalizer::skipToLineEnd() {
   }
 }
 
-// A constant ends at the first `quotes` quotes of its kind followed by
-// `hashes` - 1 hashes... that is: after the closing quote(s), `hashes` hashes
-// when it opened with them. With escapes a backslash takes the next byte
-// along. A single-line constant ends at the end of its line, and that line
-// feed is what follows it. The byte after a closing quote is read at once, so
-// the text on both sides of a constant meets; a constant that spanned lines
-// leaves a line break instead.
+// A constant ends at `quotes` quotes of its kind in a row (1 or 3), followed
+// by `hashes` hashes when it opened with them (raw r#"..."#). With escapes a
+// backslash takes the next byte along. A single-line constant ends at the
+// end of its line, and that line feed is what follows it. The byte after a
+// closing quote is read at once, so the text on both sides of a constant
+// meets; a constant that spanned lines leaves a line break instead.
 Normalizer::Current Normalizer::skipString(char quote, bool escapes, bool multiLine, int quotes,
                                            int hashes) {
   const uint16_t stops = static_cast<uint16_t>(
