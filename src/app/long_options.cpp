@@ -49,6 +49,13 @@ bool ApplyFailOnCopies(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+bool ApplyJobs(Settings& settings, const std::string& value, bool) {
+  int32_t jobs = 0;
+  if (!ParseCount(value, &jobs) || jobs < 1) return false;
+  settings.jobs = jobs;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -67,6 +74,8 @@ const std::vector<LongOption>& LongOptions() {
        ApplyMaxDataSets},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
+      {"jobs", OptionValue::Required, "N",
+       "read files on N threads (default: one per processor, at most 256)", ApplyJobs},
   };
   return kOptions;
 }

@@ -63,6 +63,8 @@ struct CoreSettings {
   ReportFormat reportFormat = ReportFormat::Text;
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
+  // Threads that read files; 0: one per processor this process may use.
+  int32_t jobs = 0;
 };
 
 struct Settings : CoreSettings {
