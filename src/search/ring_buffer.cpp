@@ -69,7 +69,7 @@ RingBuffer::~RingBuffer() { releaseUnits(); }
 // which is factor^-P(f) times the difference of two running sums of
 // value(u[j]) * factor^P(j). The CRC and the check value follow the same
 // rule, each in its own arithmetic; neither is ever recomputed from text.
-void RingBuffer::pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+void RingBuffer::pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                           int32_t length) {
   lastLine = lineNumber;
   const bool addSuffix = !settings.compressWhiteSpaces;

@@ -53,7 +53,7 @@ class RingBuffer final : public BasicRingBuffer {
   ~RingBuffer() override;
   RingBuffer(const RingBuffer&) = delete;
   RingBuffer& operator=(const RingBuffer&) = delete;
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+  void pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                 int32_t length) override;
 
   // The windows made so far, one per counted unit from the N-th on, in unit
