@@ -49,6 +49,18 @@ expect_status 255 "search out of memory on four readers"
 printf '%s\n' "$message" | expect_output "search out of memory on four readers"
 [ ! -s "$err" ] || fail "out of memory on four readers: krov wrote to standard error: $(head -c 300 "$err")"
 
+# One file whose units alone exceed the limit: the reader that holds it runs
+# out of memory, and the run ends as above, on any number of readers.
+mkdir "$scratch/one"
+cat big*.txt >"$scratch/one/all.txt"
+for jobs in 1 2 8; do
+  limited_run "$scratch" -b -+ --jobs=$jobs one/all.txt ++selftest++/small.cpp
+  expect_status 255 "one huge file, --jobs=$jobs"
+  printf '%s\n' "$message" | expect_output "one huge file, --jobs=$jobs"
+  [ ! -s "$err" ] || fail "one huge file, --jobs=$jobs: krov wrote to standard error: $(head -c 300 "$err")"
+done
+rm -r "$scratch/one"
+
 # With -o the message is in the file; the settings listing before it stays.
 limited_run "$scratch" -v -+ -o report.txt ++selftest++
 expect_status 255 "search out of memory, report in a file"
