@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <system_error>
 #include <utility>
 
 #include "search/finish_file.h"
@@ -75,9 +74,10 @@ FilePipeline::FilePipeline(const CoreSettings& runSettings, int32_t readerCount)
   for (int32_t i = 0; i < count; ++i) {
     try {
       readers.emplace_back([this] { readerLoop(); });
-    } catch (const std::system_error&) {
+    } catch (...) {
       // Out of threads or of memory for their stacks: the readers started
-      // do the work; with none, the calling thread reads.
+      // do the work; with none, the calling thread reads. Nothing may leave
+      // here while a reader runs, or its thread would end the process.
       break;
     }
   }
