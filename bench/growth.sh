@@ -36,8 +36,7 @@ for scale in "${scales[@]}"; do
   lines=$(find "$tree" -type f -print0 | xargs -0 cat | wc -l)
   find "$tree" -type f -print0 | xargs -0 cat >/dev/null  # warm the cache
   for mode in "-r -u -+" "-r -i -u -+"; do
-    # One warm-up, then the median wall time of three runs with peak RSS.
-    "$krov" $mode "$tree" >/dev/null
+    # The median wall time of three runs (the cache is warm), with its peak RSS.
     results=()
     for _ in 1 2 3; do
       results+=("$( { /usr/bin/time -f '%e %M' "$krov" $mode "$tree" >/dev/null; } 2>&1 | tail -n 1)")
