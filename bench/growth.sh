@@ -9,18 +9,7 @@
 #                                      some 20 GB for word mode)
 # KROV=path/to/krov as in run.sh; BENCH_DIR for the trees (/tmp/krov-bench).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-work=${BENCH_DIR:-/tmp/krov-bench}
-mkdir -p "$work"
-if [ -n "${KROV:-}" ]; then
-  krov=$(readlink -f "$KROV")
-else
-  cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKROV_TESTS=OFF >/dev/null
-  cmake --build "$root/build-bench" -j 2 --target krov >/dev/null
-  krov="$root/build-bench/krov"
-fi
+source "$(dirname "$0")/lib.bash"
 scales=("$@")
 [ ${#scales[@]} -gt 0 ] || scales=(0.25 1 4)
 

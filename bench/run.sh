@@ -22,20 +22,8 @@
 # builds); BENCH_DIR moves the unpacked and generated trees (/tmp/krov-bench).
 # Never run from the test suite: it takes minutes and wants a quiet machine.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
+source "$(dirname "$0")/lib.bash"
 runs=${RUNS:-5}
-work=${BENCH_DIR:-/tmp/krov-bench}
-mkdir -p "$work"
-
-if [ -n "${KROV:-}" ]; then
-  krov=$(readlink -f "$KROV")
-else
-  cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKROV_TESTS=OFF >/dev/null
-  cmake --build "$root/build-bench" -j 2 >/dev/null
-  krov="$root/build-bench/krov"
-fi
 have_hyperfine=$(command -v hyperfine >/dev/null && echo 1 || echo 0)
 have_gdb=$(command -v gdb >/dev/null && echo 1 || echo 0)
 
