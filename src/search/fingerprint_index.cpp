@@ -1,8 +1,8 @@
 #include "search/fingerprint_index.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cassert>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
