@@ -12,24 +12,18 @@
 # excerpts and the excluded-files listing too. With gdb, the share of the
 # run spent ordering and writing the data sets is shown as well.
 #
+# Then readers: --jobs=1 against --jobs=2 (JOBS="1 2" by default), side by
+# side in one hyperfine call with `wc -l` over the same files as the floor of
+# reading the bytes: wall and CPU time, peak RSS and the ratio to wc -l, for
+# line mode (-d -r -u -+) and word mode (-d -r -i -u -+); and the report
+# checksums of --jobs=1, 2, 3 and 8, which must be one.
+#
 # KROV=path/to/krov uses that binary instead of building one (to compare
 # builds); BENCH_DIR moves the unpacked and generated trees (/tmp/krov-bench).
 # Never run from the test suite: it takes minutes and wants a quiet machine.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
+source "$(dirname "$0")/lib.bash"
 runs=${RUNS:-5}
-work=${BENCH_DIR:-/tmp/krov-bench}
-mkdir -p "$work"
-
-if [ -n "${KROV:-}" ]; then
-  krov=$(readlink -f "$KROV")
-else
-  cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKROV_TESTS=OFF >/dev/null
-  cmake --build "$root/build-bench" -j 2 >/dev/null
-  krov="$root/build-bench/krov"
-fi
 have_hyperfine=$(command -v hyperfine >/dev/null && echo 1 || echo 0)
 have_gdb=$(command -v gdb >/dev/null && echo 1 || echo 0)
 
@@ -92,6 +86,49 @@ report_share() {
          END { if (t["T2"] > t["T0"]) printf "%.1f%%", 100 * (t["T2"] - t["T1"]) / (t["T2"] - t["T0"]); else print "n/a" }'
 }
 
+# jobs_table TREE: every --jobs of $JOBS side by side against wc -l.
+jobs_table() {
+  local tree=$1 flist="$work/dfiles.$$" mode j
+  "$krov" -d -r -v -+ "$tree" | tr -d '\r' |
+    sed -n 's/^Excluded file \(.*\) - \(extension unknown\|can.t open\)$/\1/p' |
+    sort >"$flist.excluded"
+  find "$tree" \( -type d -a ! -readable \) -prune -o -type f -print |
+    grep -i -E '\.(c|cpp|h|hpp|cxx|cc|java|jad|jsl|js|cs|pas|dpr|dpk|inc|bas|vbs|vb|cls|frm|txt)$' |
+    sort | comm -23 - "$flist.excluded" | tr '\n' '\0' >"$flist.0"
+  local commands=("xargs -0 -a $(printf %q "$flist.0") wc -l")
+  for mode in "-d -r -u -+" "-d -r -i -u -+"; do
+    for j in ${JOBS:-1 2}; do commands+=("$(printf %q "$krov") --jobs=$j $mode $(printf %q "$tree")"); done
+  done
+  printf '\nreaders over %s (%d files; hyperfine, %d runs side by side, median wall)\n' \
+    "$tree" "$(tr -cd '\0' <"$flist.0" | wc -c)" "$runs"
+  printf '%-34s %8s %8s %8s %8s\n' command "time s" "cpu s" "peak MB" "x wc -l"
+  local json="$work/jobs.$$.json"
+  hyperfine -N --style none --warmup 1 --runs "$runs" -i --export-json "$json" \
+    -- "${commands[@]}" >/dev/null 2>&1
+  local i=0 floor="" line wall cpu kb label
+  while read -r wall cpu; do
+    if [ -z "$floor" ]; then floor=$wall; fi
+    # shellcheck disable=SC2086
+    if [ "$i" = 0 ]; then kb=$(peak_kb xargs -0 -a "$flist.0" wc -l); label="wc -l"
+    else kb=$(peak_kb ${commands[$i]}); label=${commands[$i]#* }; label=${label% *}; fi
+    printf '%-34s %8.3f %8.3f %8.1f %8.2f\n' "$label" "$wall" "$cpu" "$(echo "$kb / 1024" | bc -l)" \
+      "$(echo "$wall / $floor" | bc -l)"
+    i=$((i + 1))
+  done < <(python3 -c 'import json,sys
+for r in json.load(open(sys.argv[1]))["results"]: print(r["median"], r["user"] + r["system"])' "$json")
+  rm -f "$json"
+  for mode in "-d -r -u -+" "-d -r -i -u -+" "-r -a -+" "-r -i -a -+"; do
+    local sums=""
+    # shellcheck disable=SC2086
+    # The settings listing of -a names the long options given: that line aside.
+    for j in 1 2 3 8; do
+      sums+="$("$krov" --jobs=$j $mode "$tree" | grep -av -- '--jobs=' | md5sum | cut -c1-12) "
+    done
+    printf 'report md5 of --jobs=1,2,3,8 %-16s %s\n' "$mode:" "$sums"
+  done
+  rm -f "$flist.0" "$flist.excluded"
+}
+
 for arg in "$@"; do
   tree=$(resolve_tree "$arg")
   # The files krov reads: every file of a known language that is not turned
@@ -141,5 +178,6 @@ for arg in "$@"; do
     # shellcheck disable=SC2086
     printf '%-20s %68s  %s\n' "krov $mode" "(untimed)" "$("$krov" $mode "$tree" | md5sum | cut -c1-12)"
   done
+  jobs_table "$tree"
   rm -f "$list" "$list.0" "$list.excluded"
 done

@@ -8,7 +8,7 @@ _krov() {
   local prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
   local languages='c++ java c# vb delphi text python go rust typescript kotlin swift scala php ruby shell sql lua r perl objective-c dart haskell'
-  local long_options='--format= --max-data-sets= --fail-on-copies --all-languages --help --version'
+  local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --all-languages --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()
 

@@ -69,6 +69,13 @@ bool ApplyAllLanguages(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+bool ApplyJobs(Settings& settings, const std::string& value, bool) {
+  int32_t jobs = 0;
+  if (!ParseCount(value, &jobs) || jobs < 1) return false;
+  settings.jobs = jobs;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -90,6 +97,8 @@ const std::vector<LongOption>& LongOptions() {
       {"all-languages", OptionValue::None, nullptr,
        "examine files of every language, not only the six families (.js as typescript)",
        ApplyAllLanguages},
+      {"jobs", OptionValue::Required, "N",
+       "read files on N threads (default: one per processor, at most 256)", ApplyJobs},
       {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
       {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
        ApplyVersion},

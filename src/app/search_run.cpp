@@ -59,7 +59,6 @@ int32_t RunPass2(const Settings& settings, ReportWriter& writer) {
 
 void ResetSearchState() {
   searchState.clear();
-  ResetNameTable();
   ResetReportState();
 }
 

@@ -86,6 +86,8 @@ struct CoreSettings {
   // --all-languages: every row of the language table knows its extensions,
   // not only the six specified families (and .js is read as TypeScript).
   bool allLanguages = false;
+  // Threads that read files; 0: one per processor this process may use.
+  int32_t jobs = 0;
 };
 
 struct Settings : CoreSettings {

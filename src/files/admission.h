@@ -1,18 +1,34 @@
 #pragma once
-// Decides whether a file found by the walk takes part, and reads it at once.
+// Decides whether a file found by the walk takes part, and hands it on to be
+// read; what reading gives is committed in the order the files were found.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "common/settings.h"
+#include "search/file_pipeline.h"
 
 namespace krov {
 
-void admitFile(const std::string& folder, const std::string& name, uint8_t group,
-               const Settings& settings);
-void processFile(const Settings& settings, uint8_t group, int32_t fileIndex,
-                 Language language);
+class Admission {
+ public:
+  // Reads on settings.jobs threads, or on as many as there are processors
+  // for this process when none was given.
+  explicit Admission(const Settings& settings);
 
-// Forgets the names taken by earlier files.
-void ResetNameTable();
+  void admitFile(const std::string& folder, const std::string& name, uint8_t group);
+  // Commits every file admitted so far: the search state is then complete
+  // up to here. Throws what reading a file threw.
+  void finish() { pipeline.finish(); }
+
+ private:
+  const Settings& settings;
+  // Upper-cased file name -> path of the first file that took it. A name
+  // stays taken even when that file is later dropped as a copy, and the
+  // message then names that file's path: no index into the file table is
+  // kept, since the record it pointed to may be gone.
+  std::unordered_map<std::string, std::string> nameTable;
+  FilePipeline pipeline;
+};
 
 }  // namespace krov

@@ -18,13 +18,13 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 // Hands every file of the listing that matches the mask to admission and
 // counts the folder as scanned.
-void AdmitFiles(const Settings& settings, uint8_t group, const std::string& folder,
+void AdmitFiles(Admission& admission, uint8_t group, const std::string& folder,
                 const std::string& mask, const std::vector<DirectoryEntry>& listing,
                 bool filterByMask) {
   for (const DirectoryEntry& entry : listing) {
     if (entry.isFolder) continue;
     if (filterByMask && !MatchesPattern(entry.name.c_str(), mask.c_str())) continue;
-    admitFile(folder, entry.name, group, settings);
+    admission.admitFile(folder, entry.name, group);
   }
   ++searchState.statistics.folderCount;
 }
@@ -32,18 +32,21 @@ void AdmitFiles(const Settings& settings, uint8_t group, const std::string& fold
 // Everything below the folder: for each subfolder, first what lies below it,
 // then its own files. Each folder is listed once and the listing serves both.
 // Links to folders are not entered, so a link loop cannot make the walk endless.
-void WalkSubfolders(const Settings& settings, uint8_t group, const std::string& folder,
+void WalkSubfolders(Admission& admission, uint8_t group, const std::string& folder,
                     const std::string& mask, const std::vector<DirectoryEntry>& listing) {
   for (const DirectoryEntry& entry : listing) {
     if (!entry.isFolder || entry.isLinkToFolder || IsDotEntry(entry.name)) continue;
     const std::string subfolder = folder + entry.name + "/";
     const std::vector<DirectoryEntry> subListing = SearchDirectory(subfolder, "*");
-    WalkSubfolders(settings, group, subfolder, mask, subListing);
-    AdmitFiles(settings, group, subfolder, mask, subListing, true);
+    WalkSubfolders(admission, group, subfolder, mask, subListing);
+    AdmitFiles(admission, group, subfolder, mask, subListing, true);
   }
 }
 
-void ReportInvalidPath(const std::string& path) {
+// Everything found before the invalid path is searched first, as it would
+// have been had each file been read when it was found.
+void ReportInvalidPath(Admission& admission, const std::string& path) {
+  admission.finish();
   PrintMessageLine("Invalid path specified:");
   PrintMessageLine(path);
 }
@@ -52,6 +55,7 @@ void ReportInvalidPath(const std::string& path) {
 
 bool collectFiles(const Settings& settings) {
   activeSettings = settings;
+  Admission admission(settings);
   for (size_t i = 0; i < settings.paths.size(); ++i) {
     const std::string& argument = settings.paths[i];
     const uint8_t group = static_cast<int32_t>(i) < settings.sourcePathStart ? 0 : 1;
@@ -61,7 +65,7 @@ bool collectFiles(const Settings& settings) {
     bool isFileName = false;
     if (!GetPathAttributes(path, &isFolder)) {
       if (path.find_first_of("*?") == std::string::npos) {
-        ReportInvalidPath(argument);
+        ReportInvalidPath(admission, argument);
         return true;
       }
     } else if (isFolder) {
@@ -73,13 +77,13 @@ bool collectFiles(const Settings& settings) {
 
     std::string fullPath;
     if (!GetFullPath(path, &fullPath)) {
-      ReportInvalidPath(argument);
+      ReportInvalidPath(admission, argument);
       return true;
     }
     const size_t lastSeparator = fullPath.rfind('/');
     const std::string mask = fullPath.substr(lastSeparator + 1);
     if (mask.empty()) {
-      ReportInvalidPath(argument);
+      ReportInvalidPath(admission, argument);
       return true;
     }
     const std::string folder = fullPath.substr(0, lastSeparator + 1);
@@ -89,22 +93,23 @@ bool collectFiles(const Settings& settings) {
       // files pass picks what matches the mask, the subfolders pass takes
       // every folder, as the two separate searches would.
       const std::vector<DirectoryEntry> listing = SearchDirectory(folder, "*");
-      AdmitFiles(settings, group, folder, mask, listing, true);
-      WalkSubfolders(settings, group, folder, mask, listing);
+      AdmitFiles(admission, group, folder, mask, listing, true);
+      WalkSubfolders(admission, group, folder, mask, listing);
     } else {
-      scanFolder(settings, group, false, folder, mask);
+      scanFolder(admission, group, false, folder, mask);
     }
   }
+  admission.finish();
   return false;
 }
 
-void scanFolder(const Settings& settings, uint8_t group, bool subfoldersPass,
+void scanFolder(Admission& admission, uint8_t group, bool subfoldersPass,
                 std::string folder, const std::string& mask) {
   if (!EndsInSeparator(folder)) folder.push_back('/');
   if (subfoldersPass) {
-    WalkSubfolders(settings, group, folder, mask, SearchDirectory(folder, "*"));
+    WalkSubfolders(admission, group, folder, mask, SearchDirectory(folder, "*"));
   } else {
-    AdmitFiles(settings, group, folder, mask, SearchDirectory(folder, mask), false);
+    AdmitFiles(admission, group, folder, mask, SearchDirectory(folder, mask), false);
   }
 }
 

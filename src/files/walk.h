@@ -5,13 +5,14 @@
 #include <string>
 
 #include "common/settings.h"
+#include "files/admission.h"
 
 namespace krov {
 
 // True when an invalid path ended the walk (its message is printed).
 bool collectFiles(const Settings& settings);
 
-void scanFolder(const Settings& settings, uint8_t group, bool subfoldersPass,
+void scanFolder(Admission& admission, uint8_t group, bool subfoldersPass,
                 std::string folder, const std::string& mask);
 
 }  // namespace krov

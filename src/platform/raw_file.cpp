@@ -19,6 +19,7 @@ bool RawFile::open(const char* path) {
     return false;
   }
   descriptor = fd;
+  openSize = static_cast<int64_t>(info.st_size);
   return true;
 }
 

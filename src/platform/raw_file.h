@@ -21,9 +21,12 @@ class RawFile {
   bool seek(int64_t position);
   void close();
   bool isOpen() const { return descriptor >= 0; }
+  // The size the file had when it was opened.
+  int64_t size() const { return openSize; }
 
  private:
   int descriptor = -1;
+  int64_t openSize = 0;
 };
 
 }  // namespace krov

@@ -30,7 +30,7 @@ void PrintExcerpt(const Fingerprint& place) {
                          activeSettings.reportSourceLines, activeSettings.excerptLineWidth));
 }
 
-std::string BuildExcerpt(const std::string& path, int32_t offset, int32_t lineCount,
+std::string BuildExcerpt(const std::string& path, int64_t offset, int32_t lineCount,
                          int32_t k, int32_t width) {
   if (k <= 0) return std::string();
   RawFile file;

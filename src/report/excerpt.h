@@ -10,7 +10,7 @@ namespace krov {
 
 void PrintExcerpt(const Fingerprint& place);
 // Never fails: a file that cannot be opened or positioned gives "".
-std::string BuildExcerpt(const std::string& path, int32_t offset, int32_t lineCount,
+std::string BuildExcerpt(const std::string& path, int64_t offset, int32_t lineCount,
                          int32_t k, int32_t width);
 std::string WrapLine(std::string_view text, int32_t width, std::string_view prefix);
 

@@ -17,6 +17,19 @@ std::string FormatHexNumber(int32_t n) {
   return std::string(text, static_cast<size_t>(length));
 }
 
+std::string FormatOffset(int64_t offset) {
+  char text[24];
+  const int length = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(offset));
+  return std::string(text, static_cast<size_t>(length));
+}
+
+std::string FormatHexOffset(int64_t offset) {
+  char text[24];
+  const int length = std::snprintf(text, sizeof text, "%llx",
+                                   static_cast<unsigned long long>(offset));
+  return std::string(text, static_cast<size_t>(length));
+}
+
 std::string FormatNumber4(int32_t n) {
   const std::string padded = "0000000000" + FormatNumber(n);
   return padded.substr(padded.size() - 4);

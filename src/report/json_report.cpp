@@ -201,7 +201,7 @@ void WritePlaceMembers(JsonWriter& writer, const Fingerprint& place) {
   writer.Key("lines");
   writer.Int(place.lineCount);
   writer.Key("offset");
-  writer.Int(place.offset);
+  writer.Int64(place.offset);
   writer.Key("chars");
   writer.Int(place.chars);
   writer.Key("units");

@@ -92,9 +92,9 @@ void ReportPlaceFull(const Fingerprint& place, int index) {
   block += "\r\nData set #";
   block += FormatNumber(place.group);
   block += ", file offset ";
-  block += FormatNumber(place.offset);
+  block += FormatOffset(place.offset);
   block += " (hex ";
-  block += FormatHexNumber(place.offset);
+  block += FormatHexOffset(place.offset);
   block += "), file: ";
   block += PlacePath(place);
   PrintLine(block);

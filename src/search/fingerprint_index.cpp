@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <utility>
@@ -42,8 +43,14 @@ void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowS
     }
     firstUnitByFile[static_cast<size_t>(fileIndex)] = static_cast<int64_t>(first);
   }
+  uint32_t high = 0;
   for (const UnitPlace& unit : fileUnits) {
-    unitStarts.push_back(UnitStart{unit.offset, unit.line});
+    const uint32_t unitHigh = static_cast<uint32_t>(static_cast<uint64_t>(unit.offset) >> 32);
+    if (unitHigh != high) {
+      high = unitHigh;
+      offsetSteps.push_back(OffsetStep{unitStarts.size(), high});
+    }
+    unitStarts.push_back(UnitStart{static_cast<uint32_t>(unit.offset), unit.line});
     charsBefore.push_back(unit.charsBefore);
   }
   checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
@@ -137,7 +144,7 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   fp.crc = crc;
   fp.fileIndex = file.fileIndex;
   fp.unitIndex = static_cast<int32_t>(unit - file.firstUnit);
-  fp.offset = first.offset;
+  fp.offset = offsetOf(unit, file.firstUnit);
   fp.line = first.line;
   fp.lineCount = last.line - first.line + 1;
   fp.group = file.group;
@@ -146,12 +153,27 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   return fp;
 }
 
+int64_t FingerprintIndex::offsetOf(uint64_t unit, uint64_t fileFirstUnit) const {
+  uint64_t high = 0;
+  if (!offsetSteps.empty()) {
+    // The last step at or before the unit, if it is one of the unit's file.
+    const auto after = std::upper_bound(
+        offsetSteps.begin(), offsetSteps.end(), unit,
+        [](uint64_t u, const OffsetStep& step) { return u < step.unit; });
+    if (after != offsetSteps.begin() && std::prev(after)->unit >= fileFirstUnit) {
+      high = std::prev(after)->high;
+    }
+  }
+  return static_cast<int64_t>((high << 32) | unitStarts[unit].offsetLow);
+}
+
 void FingerprintIndex::clear() {
   for (Shard& shard : shards) shard = Shard();
   unitStarts.clear();
   charsBefore.clear();
   checks.clear();
   std::vector<FileUnits>().swap(files);
+  std::vector<OffsetStep>().swap(offsetSteps);
   std::vector<uint32_t>().swap(fileOfStretch);
   std::vector<int64_t>().swap(firstUnitByFile);
   windowUnits = 1;

@@ -18,7 +18,7 @@ namespace krov {
 // counted units of the file before it, modulo 2^32: differences of it give
 // the chars of any window, which always fit.
 struct UnitPlace {
-  int32_t offset;
+  int64_t offset;
   int32_t line;
   int32_t length;  // suffix included
   uint32_t charsBefore;
@@ -77,13 +77,21 @@ class FingerprintIndex {
   // A unit as the index keeps it, beside its charsBefore. Its length is not
   // kept: the next unit's charsBefore (or the file's chars, for its last
   // unit) tells it, which saves a sixth of the memory a big run spends per
-  // unit.
+  // unit. Nor is the upper half of its offset, which is 0 but in files
+  // beyond 4 GiB: offsetSteps holds those, and 8 bytes per unit are saved.
   struct UnitStart {
-    int32_t offset;
+    uint32_t offsetLow;
     int32_t line;
+  };
+  // From `unit` on (to the next step or the end of its file), offsets have
+  // `high` as their upper 32 bits.
+  struct OffsetStep {
+    uint64_t unit;
+    uint32_t high;
   };
 
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
+  int64_t offsetOf(uint64_t unit, uint64_t fileFirstUnit) const;
   static void grow(Shard& shard);
   uint64_t unitOf(const Fingerprint& window) const;
 
@@ -94,6 +102,7 @@ class FingerprintIndex {
   ChunkedVector<uint32_t> charsBefore;  // UnitPlace::charsBefore
   ChunkedVector<uint64_t> checks;
   std::vector<FileUnits> files;          // in the order they were added
+  std::vector<OffsetStep> offsetSteps;   // in unit order
   // For each stretch of kStretchUnits units, the position in `files` of the
   // file holding its first unit: finding a unit's file then takes a step or
   // two from there instead of a binary search over all files.

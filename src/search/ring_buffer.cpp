@@ -1,6 +1,7 @@
 #include "search/ring_buffer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "search/check_hash.h"
 #include "search/crc32.h"
@@ -8,33 +9,55 @@
 namespace krov {
 namespace {
 
-// The vectors of the file read last. Files are read one after another, so
-// the next one takes them over instead of growing its own from nothing
-// (copying them at each doubling, and faulting their pages in anew).
-struct SpareVectors {
-  std::vector<UnitPlace> units;
-  std::vector<uint32_t> windowCrcs;
-  std::vector<uint64_t> windowChecks;
-};
-SpareVectors spare;
-
 // Vectors of a bigger file are given back instead, so that one huge file
 // does not hold its memory to the end of the run.
 constexpr size_t kSpareUnits = size_t{1} << 18;
 
 }  // namespace
 
-RingBuffer::RingBuffer(int32_t fileIndex, const CoreSettings& settings, uint8_t group)
+void SpareVectors::take(UnitVectors& vectors) {
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (kept.empty()) return;
+  vectors = std::move(kept.back());
+  kept.pop_back();
+}
+
+void SpareVectors::give(UnitVectors& vectors) {
+  vectors.units.clear();
+  vectors.windowCrcs.clear();
+  vectors.windowChecks.clear();
+  if (vectors.units.capacity() == 0 || vectors.units.capacity() > kSpareUnits) return;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (kept.size() < keep) {
+    kept.push_back(std::move(vectors));
+    return;
+  }
+  // Full: a bigger set takes the place of the smallest kept one.
+  const auto smallest = std::min_element(
+      kept.begin(), kept.end(), [](const UnitVectors& a, const UnitVectors& b) {
+        return a.units.capacity() < b.units.capacity();
+      });
+  if (smallest != kept.end() && smallest->units.capacity() < vectors.units.capacity()) {
+    std::swap(*smallest, vectors);
+  }
+}
+
+RingBuffer::RingBuffer(int32_t fileIndex, const CoreSettings& settings, uint8_t group,
+                       SpareVectors* spare)
     : BasicRingBuffer(settings),
       fileIndex(fileIndex),
       group(group),
       tracker(settings, fileIndex),
+      spare(spare),
       windowUnits(WindowUnits(settings)),
       crcFactor(kCrcOne),
       firstCrcFactor(kCrcOne) {
-  units.swap(spare.units);
-  windowCrcs.swap(spare.windowCrcs);
-  windowChecks.swap(spare.windowChecks);
+  if (spare == nullptr) return;
+  UnitVectors vectors;
+  spare->take(vectors);
+  units.swap(vectors.units);
+  windowCrcs.swap(vectors.windowCrcs);
+  windowChecks.swap(vectors.windowChecks);
 }
 
 RingBuffer::~RingBuffer() { releaseUnits(); }
@@ -46,7 +69,7 @@ RingBuffer::~RingBuffer() { releaseUnits(); }
 // which is factor^-P(f) times the difference of two running sums of
 // value(u[j]) * factor^P(j). The CRC and the check value follow the same
 // rule, each in its own arithmetic; neither is ever recomputed from text.
-void RingBuffer::pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+void RingBuffer::pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                           int32_t length) {
   lastLine = lineNumber;
   const bool addSuffix = !settings.compressWhiteSpaces;
@@ -120,13 +143,13 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
 uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
 
 void RingBuffer::releaseUnits() {
-  units.clear();
-  windowCrcs.clear();
-  windowChecks.clear();
-  if (units.capacity() <= kSpareUnits && spare.units.capacity() < units.capacity()) {
-    units.swap(spare.units);
-    windowCrcs.swap(spare.windowCrcs);
-    windowChecks.swap(spare.windowChecks);
+  if (spare != nullptr && units.capacity() != 0) {
+    UnitVectors vectors;
+    vectors.units.swap(units);
+    vectors.windowCrcs.swap(windowCrcs);
+    vectors.windowChecks.swap(windowChecks);
+    spare->give(vectors);
+    return;
   }
   std::vector<UnitPlace>().swap(units);
   std::vector<uint32_t>().swap(windowCrcs);

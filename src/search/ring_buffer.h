@@ -3,6 +3,7 @@
 // one fingerprint per window of N units.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "search/fingerprint.h"
@@ -12,17 +13,47 @@
 
 namespace krov {
 
+// The vectors a ring buffer grows while a file is read. Growing them from
+// nothing for every file copies them at each doubling and faults their pages
+// in anew; a finished file's vectors serve a later file instead.
+struct UnitVectors {
+  std::vector<UnitPlace> units;
+  std::vector<uint32_t> windowCrcs;
+  std::vector<uint64_t> windowChecks;
+};
+
+// Vectors given back by finished files, for the files read after them. The
+// readers take from it and the commit gives back, on any thread.
+class SpareVectors {
+ public:
+  // At most `keep` sets are held; more would only hold memory.
+  explicit SpareVectors(size_t keep) : keep(keep) {}
+  // Swaps a kept set (or empty vectors) into `vectors`, which are empty.
+  void take(UnitVectors& vectors);
+  // Keeps the emptied vectors when they are small enough to be worth it.
+  void give(UnitVectors& vectors);
+
+ private:
+  std::mutex mutex;
+  std::vector<UnitVectors> kept;
+  size_t keep;
+};
+
 class RingBuffer final : public BasicRingBuffer {
  public:
   static constexpr int kSlots = 128;
 
-  // Only one file is read at a time; the ring buffer keeps what the search
-  // needs of it until FinishFile.
-  RingBuffer(int32_t fileIndex, const CoreSettings& settings, uint8_t group);
+  // The ring buffer keeps what the search needs of one file from its
+  // reading until FinishFile; it may be read on one thread and finished on
+  // another. fileIndex may be set after reading (assignFile), since a file's
+  // number depends on the files committed before it. Vectors come from and
+  // go back to `spare` when given.
+  RingBuffer(int32_t fileIndex, const CoreSettings& settings, uint8_t group,
+             SpareVectors* spare = nullptr);
   ~RingBuffer() override;
   RingBuffer(const RingBuffer&) = delete;
   RingBuffer& operator=(const RingBuffer&) = delete;
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+  void pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                 int32_t length) override;
 
   // The windows made so far, one per counted unit from the N-th on, in unit
@@ -39,8 +70,14 @@ class RingBuffer final : public BasicRingBuffer {
   uint32_t charCount() const { return charsSoFar; }
 
   // Drops the units and windows once they were handed on; their memory
-  // serves the next file's ring buffer.
+  // serves a later file's ring buffer.
   void releaseUnits();
+
+  // Numbers the file once its place in the file table is known.
+  void assignFile(int32_t index) {
+    fileIndex = index;
+    tracker.fileIndex = index;
+  }
 
   uint32_t runningCrc = 0;
   uint64_t runningCheck = 0;  // raw polynomial of the whole text (check_hash.h)
@@ -61,6 +98,7 @@ class RingBuffer final : public BasicRingBuffer {
   int32_t lastLine = 0;
 
  private:
+  SpareVectors* spare;
   int32_t windowUnits;
   uint32_t charsSoFar = 0;
   // Running sums over the units j so far of value(j) * factor^(chars before

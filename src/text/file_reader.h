@@ -34,6 +34,9 @@ class TextFileReader final : public BasicFileReader {
   int readChar(bool positionAfterLineBreak, int64_t& position) override;
   void close() override;
 
+  // The size of the open file as it was when opened.
+  int64_t size() const { return file.size(); }
+
   // The next byte or -1, exactly as readChar gives it, without a position.
   int nextByte() { return cursor != limit ? *cursor++ : refill(); }
   // The file position of the byte nextByte returns next; at the end, the

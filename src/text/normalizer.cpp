@@ -134,10 +134,6 @@ class Normalizer {
     tokenLength = 0;
   }
 
-  static int32_t Offset(int64_t position) {
-    // Units carry the low 32 bits of the file position.
-    return static_cast<int32_t>(static_cast<uint32_t>(position));
-  }
 
   const LanguageRow& row;
   TextFileReader& reader;
@@ -628,7 +624,7 @@ int Normalizer::completeToken(CharClass next) {
     case CharClass::Word:
     case CharClass::Punctuation:
       if (wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
+        sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
       } else {
         if (lineLength + tokenLength >= kUnitLimit) return -4;
         lineLength += tokenLength;
@@ -650,7 +646,7 @@ int Normalizer::completeToken(CharClass next) {
       break;
     case CharClass::LineBreak:
       if (!wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, lineLength);
+        sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, lineLength);
         lineLength = 0;
       }
       previousTaken = CharClass::LineBreak;
@@ -683,7 +679,7 @@ void Normalizer::startToken(Current current) {
 int Normalizer::finish() {
   if (wordMode) {
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
-      sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
+      sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
     }
     return 0;
   }
@@ -691,7 +687,7 @@ int Normalizer::finish() {
   // An empty file has no lines at all.
   if (reader.nextPosition() == reader.startPosition) return 0;
   if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
-  sink.pushUnit(static_cast<int32_t>(unitLine), Offset(unitOffset), unit, lineLength);
+  sink.pushUnit(static_cast<int32_t>(unitLine), unitOffset, unit, lineLength);
   return 0;
 }
 

@@ -10,8 +10,11 @@
 
 namespace krov {
 
-void PreprOnlyRingBuffer::pushUnit(int32_t, int32_t offset, const char* text,
+void PreprOnlyRingBuffer::pushUnit(int32_t, int64_t position, const char* text,
                                    int32_t length) {
+  // The dump shows the low 32 bits of the position as a signed number, as
+  // it always has; the search keeps the whole position.
+  const int32_t offset = static_cast<int32_t>(static_cast<uint32_t>(position));
   char number[16];
   char* end = std::to_chars(number, number + sizeof number - 1, offset).ptr;
   *end++ = '\t';

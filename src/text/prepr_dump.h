@@ -10,7 +10,7 @@ class PreprOnlyRingBuffer final : public BasicRingBuffer {
  public:
   using BasicRingBuffer::BasicRingBuffer;
   // Prints the offset, a tab, the text and a tab as one report line.
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+  void pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                 int32_t length) override;
 };
 

@@ -23,7 +23,7 @@ class BasicRingBuffer : public CfgUser {
 
   // One unit in file order: 1-based line number, byte offset of its first
   // character, and `length` bytes of text valid only during the call.
-  virtual void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+  virtual void pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                         int32_t length) = 0;
 };
 

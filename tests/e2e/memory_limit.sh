@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A search that runs out of memory: under an address-space limit that a tree
+# A search that runs out of memory, on one reader or several: under an address-space limit that a tree
 # of three million distinct lines exceeds, krov gives the search state back,
 # prints its two-line message where the report goes, prints no summary and
 # ends with status 255 (-1). AddressSanitizer reserves far more address space
@@ -41,6 +41,25 @@ limited_run "$scratch" -b -+ ++selftest++
 expect_status 255 "search out of memory"
 printf '%s\n' "$message" | expect_output "search out of memory"
 [ ! -s "$err" ] || fail "search out of memory: krov wrote to standard error: $(head -c 300 "$err")"
+
+# Readers that run out of memory end the run the same way, whichever file
+# failed first.
+limited_run "$scratch" -b -+ --jobs=4 ++selftest++
+expect_status 255 "search out of memory on four readers"
+printf '%s\n' "$message" | expect_output "search out of memory on four readers"
+[ ! -s "$err" ] || fail "out of memory on four readers: krov wrote to standard error: $(head -c 300 "$err")"
+
+# One file whose units alone exceed the limit: the reader that holds it runs
+# out of memory, and the run ends as above, on any number of readers.
+mkdir "$scratch/one"
+cat big*.txt >"$scratch/one/all.txt"
+for jobs in 1 2 8; do
+  limited_run "$scratch" -b -+ --jobs=$jobs one/all.txt ++selftest++/small.cpp
+  expect_status 255 "one huge file, --jobs=$jobs"
+  printf '%s\n' "$message" | expect_output "one huge file, --jobs=$jobs"
+  [ ! -s "$err" ] || fail "one huge file, --jobs=$jobs: krov wrote to standard error: $(head -c 300 "$err")"
+done
+rm -r "$scratch/one"
 
 # With -o the message is in the file; the settings listing before it stays.
 limited_run "$scratch" -v -+ -o report.txt ++selftest++

@@ -41,7 +41,7 @@ class UnitList {
  public:
   struct Unit {
     int32_t line;
-    int32_t offset;
+    int64_t offset;
     std::string_view text;
   };
 
@@ -49,7 +49,7 @@ class UnitList {
     entries.clear();
     texts.clear();
   }
-  void add(int32_t line, int32_t offset, std::string_view text) {
+  void add(int32_t line, int64_t offset, std::string_view text) {
     entries.push_back(Entry{line, offset, texts.size(), text.size()});
     texts.append(text);
   }
@@ -66,7 +66,7 @@ class UnitList {
  private:
   struct Entry {
     int32_t line;
-    int32_t offset;
+    int64_t offset;
     size_t start;
     size_t length;
     bool operator==(const Entry& other) const {
@@ -84,7 +84,7 @@ class RecordingSink final : public BasicRingBuffer {
   RecordingSink(const Settings& settings, UnitList& units)
       : BasicRingBuffer(settings), units(units) {}
 
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text,
+  void pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                 int32_t length) override {
     KROV_REQUIRE(length >= 0 && length <= kMaxUnitLength);
     KROV_REQUIRE(length == 0 || text != nullptr);

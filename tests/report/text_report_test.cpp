@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace krov {
 namespace {
 
 Fingerprint Place(int32_t fileIndex, int32_t unitIndex, int32_t line, int32_t lineCount,
-                  int32_t chars, int32_t offset, uint8_t group = 1) {
+                  int32_t chars, int64_t offset, uint8_t group = 1) {
   Fingerprint place;
   place.fileIndex = fileIndex;
   place.unitIndex = unitIndex;
@@ -198,6 +199,26 @@ TEST_F(DataSetReportTest, FullStyleExampleWritesEveryPlaceWithItsExcerpt) {
             "from 13\r\n"
             "Data set #0, file offset 478 (hex 1de), file: " + a + "\r\n"
             "0001 {\n\r\n");
+}
+
+// A place past 4 GiB shows its whole offset and its text. The file is
+// sparse: a hole, then the text, so the test writes a few bytes only.
+TEST_F(DataSetReportTest, PlacesBeyond4GiBShowTheirOffsetAndText) {
+  const int64_t offset = (int64_t{5} << 30) + 6;
+  const std::string path = folder.path("huge.c");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.seekp(offset - 6);
+    out << "junk;\nint copied(void) {\n  return 1;\n}\n";
+  }
+  AddFile(path);
+  ApplyPreset(activeSettings, ReportType::Full);
+  DataSet dataSet = MakeDataSet({Place(0, 1, 2, 3, 30, offset)});
+  EXPECT_EQ(Report(dataSet),
+            "Fragment 0001, occurence 1, 30 matching characters, 3 line(s)/paragraph(s), "
+            "from 2\r\n"
+            "Data set #1, file offset 5368709126 (hex 140000006), file: " + path + "\r\n"
+            "0001 int copied(void) {\n0002   return 1;\n0003 }\n\r\n");
 }
 
 TEST_F(DataSetReportTest, PlaceListCutsAFullLineOncePerFile) {

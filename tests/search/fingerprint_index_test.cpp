@@ -78,5 +78,44 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
   EXPECT_FALSE(searchState.fingerprintIndex.find(reference.begin()->first, found));
 }
 
+// Offsets past 2 GiB and 4 GiB, and a jump over more than 4 GiB of skipped
+// text, come back from the index whole; the next file starts at 0 again.
+TEST_F(FingerprintIndexTest, KeepsOffsetsBeyond4GiB) {
+  Reset(2);
+  const int64_t kGiB = int64_t{1} << 30;
+  const struct {
+    std::vector<int64_t> offsets;
+  } files[] = {
+      {{0, 10, 2 * kGiB + 5, 4 * kGiB - 3, 4 * kGiB + 7, 9 * kGiB + 1, 9 * kGiB + 20}},
+      {{0, 3, 6, 5 * kGiB}},
+  };
+  std::vector<std::pair<CrcKey, Fingerprint>> windows;
+  int32_t index = 0;
+  for (const auto& file : files) {
+    FileRecord record;
+    record.path = "/src/f" + std::to_string(index);
+    searchState.files.push_back(record);
+    RingBuffer rb(index, settings, 1);
+    int32_t line = 1;
+    for (const int64_t offset : file.offsets) {
+      const std::string unit = "u" + std::to_string(index) + "_" + std::to_string(line);
+      rb.pushUnit(line++, offset, unit.data(), static_cast<int32_t>(unit.size()));
+    }
+    for (size_t w = 0; w < rb.fingerprintCount(); ++w) {
+      EXPECT_EQ(rb.fingerprint(w).offset, file.offsets[w]);
+      windows.emplace_back(CrcKey{rb.fingerprint(w).crc, rb.fingerprintCheck(w)}, rb.fingerprint(w));
+    }
+    ASSERT_FALSE(FinishFile(rb));
+    ++index;
+  }
+  ASSERT_EQ(windows.size(), 9u);
+  for (const auto& window : windows) {
+    Fingerprint found;
+    ASSERT_TRUE(searchState.fingerprintIndex.find(window.first, found));
+    EXPECT_EQ(found.offset, window.second.offset) << "unit " << window.second.unitIndex;
+    EXPECT_TRUE(SameFingerprint(found, window.second));
+  }
+}
+
 }  // namespace
 }  // namespace krov

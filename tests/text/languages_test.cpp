@@ -20,7 +20,7 @@ namespace {
 class UnitText final : public BasicRingBuffer {
  public:
   using BasicRingBuffer::BasicRingBuffer;
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text, int32_t length) override {
+  void pushUnit(int32_t lineNumber, int64_t offset, const char* text, int32_t length) override {
     if (!units.empty()) units += "|";
     units += std::to_string(lineNumber) + ":" + std::to_string(offset) + ":" +
              std::string(text, static_cast<size_t>(length));

@@ -15,7 +15,7 @@ namespace {
 
 struct Unit {
   int32_t line;
-  int32_t offset;
+  int64_t offset;
   std::string text;
   bool operator==(const Unit& other) const {
     return line == other.line && offset == other.offset && text == other.text;
@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Unit& unit) {
 class UnitList final : public BasicRingBuffer {
  public:
   using BasicRingBuffer::BasicRingBuffer;
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text, int32_t length) override {
+  void pushUnit(int32_t lineNumber, int64_t offset, const char* text, int32_t length) override {
     units.push_back({lineNumber, offset, std::string(text, static_cast<size_t>(length))});
   }
   std::vector<Unit> units;
@@ -185,7 +185,7 @@ class ReferenceNormalizer {
   }
 
   void push(int64_t lineNumber, int64_t offset, const std::string& text) {
-    sink.pushUnit(static_cast<int32_t>(lineNumber), static_cast<int32_t>(offset), text.data(),
+    sink.pushUnit(static_cast<int32_t>(lineNumber), offset, text.data(),
                   static_cast<int32_t>(text.size()));
   }
 

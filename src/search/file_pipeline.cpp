@@ -1,0 +1,189 @@
+#include "search/file_pipeline.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "search/finish_file.h"
+#include "search/search_state.h"
+#include "text/file_reader.h"
+#include "text/normalizer.h"
+
+namespace krov {
+namespace {
+
+// The per-file stage: normalises an open file into units and window values
+// that belong to this file alone; nothing shared is touched but `spare`,
+// which guards itself.
+void ReadOpenFile(const FileJob& job, const CoreSettings& settings, TextFileReader& reader,
+                  SpareVectors& spare, ReadResult& result) {
+  // The file's number is given when it is committed.
+  auto ringBuffer = std::make_unique<RingBuffer>(-1, settings, job.group, &spare);
+  SourceNormalizer normalizer;
+  const int status = normalizer.normalize(job.language, settings, reader, *ringBuffer);
+  reader.close();
+  if (status == 0) {
+    result.outcome = ReadResult::Outcome::Read;
+    result.ringBuffer = std::move(ringBuffer);
+  } else {
+    result.outcome = ReadResult::Outcome::Binary;
+  }
+}
+
+}  // namespace
+
+void CommitFile(const FileJob& job, ReadResult& result) {
+  RunStatistics& statistics = searchState.statistics;
+  if (!job.toRead) {
+    statistics.recordExclusion(job.path, job.reason, job.other);
+    return;
+  }
+  if (result.outcome == ReadResult::Outcome::Failed) std::rethrow_exception(result.failure);
+  assert(result.outcome != ReadResult::Outcome::NotRead);
+  // Files that could not be read keep their record; a copy gives it back.
+  FileRecord record;
+  record.path = job.path;
+  record.name = job.name;
+  record.language = job.language;
+  searchState.files.push_back(std::move(record));
+  const int32_t index = static_cast<int32_t>(searchState.files.size() - 1);
+  switch (result.outcome) {
+    case ReadResult::Outcome::CannotOpen:
+      statistics.recordExclusion(job.path, ExclusionReason::CannotOpen);
+      return;
+    case ReadResult::Outcome::Binary:
+      statistics.recordExclusion(job.path, ExclusionReason::Binary);
+      return;
+    case ReadResult::Outcome::Read:
+      result.ringBuffer->assignFile(index);
+      FinishFile(*result.ringBuffer);
+      result.ringBuffer.reset();
+      return;
+    case ReadResult::Outcome::NotRead:
+    case ReadResult::Outcome::Failed:
+      break;
+  }
+}
+
+FilePipeline::FilePipeline(const CoreSettings& runSettings, int32_t readerCount)
+    : settings(runSettings),
+      spare(readerCount > 1 ? static_cast<size_t>(std::min(readerCount, kMaxReaders)) + 2 : 1) {
+  const int32_t count = std::min(readerCount, kMaxReaders);
+  if (count <= 1) return;
+  readers.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    try {
+      readers.emplace_back([this] { readerLoop(); });
+    } catch (...) {
+      // Out of threads or of memory for their stacks: the readers started
+      // do the work; with none, the calling thread reads. Nothing may leave
+      // here while a reader runs, or its thread would end the process.
+      break;
+    }
+  }
+}
+
+FilePipeline::~FilePipeline() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    stopping = true;
+  }
+  work.notify_all();
+  room.notify_all();
+  for (std::thread& reader : readers) reader.join();
+}
+
+void FilePipeline::submit(FileJob job) {
+  if (readers.empty()) {
+    ReadResult result;
+    if (job.toRead) {
+      TextFileReader reader;
+      if (reader.open(job.path.c_str()) != 0) {
+        result.outcome = ReadResult::Outcome::CannotOpen;
+      } else {
+        ReadOpenFile(job, settings, reader, spare, result);
+      }
+    }
+    CommitFile(job, result);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex);
+  while (slots.size() >= kFilesAhead) commitOldest(lock);
+  auto slot = std::make_unique<Slot>();
+  slot->job = std::move(job);
+  // A file turned away before reading only waits for its turn.
+  slot->taken = slot->done = !slot->job.toRead;
+  slots.push_back(std::move(slot));
+  while (firstUntaken < slots.size() && slots[firstUntaken]->taken) ++firstUntaken;
+  work.notify_one();
+  while (!slots.empty() && slots.front()->done) commitOldest(lock);
+}
+
+void FilePipeline::finish() {
+  if (readers.empty()) return;
+  std::unique_lock<std::mutex> lock(mutex);
+  while (!slots.empty()) commitOldest(lock);
+}
+
+void FilePipeline::commitOldest(std::unique_lock<std::mutex>& lock) {
+  done.wait(lock, [this] { return slots.front()->done; });
+  std::unique_ptr<Slot> slot = std::move(slots.front());
+  slots.pop_front();
+  // The oldest slot was taken, so the first untaken one came after it.
+  assert(firstUntaken >= 1);
+  --firstUntaken;
+  lock.unlock();
+  CommitFile(slot->job, slot->result);
+  const int64_t charge = slot->charge;
+  slot.reset();
+  lock.lock();
+  bytesAhead -= charge;
+  room.notify_all();
+}
+
+void FilePipeline::readerLoop() {
+  std::unique_lock<std::mutex> lock(mutex);
+  for (;;) {
+    work.wait(lock, [this] { return stopping || firstUntaken < slots.size(); });
+    if (stopping) return;
+    Slot& slot = *slots[firstUntaken];
+    slot.taken = true;
+    while (firstUntaken < slots.size() && slots[firstUntaken]->taken) ++firstUntaken;
+    readSlot(slot, lock);
+  }
+}
+
+void FilePipeline::readSlot(Slot& slot, std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  ReadResult result;
+  try {
+    TextFileReader reader;
+    if (reader.open(slot.job.path.c_str()) != 0) {
+      result.outcome = ReadResult::Outcome::CannotOpen;
+    } else {
+      // The file's size stands for the memory its units will take. The
+      // oldest file always goes on, so a file larger than the whole
+      // allowance is read alone instead of waiting for ever.
+      const int64_t charge = std::max<int64_t>(reader.size(), 1);
+      lock.lock();
+      room.wait(lock, [&] {
+        return stopping || slots.front().get() == &slot || bytesAhead + charge <= kBytesAhead;
+      });
+      if (stopping) return;
+      bytesAhead += charge;
+      slot.charge = charge;
+      lock.unlock();
+      ReadOpenFile(slot.job, settings, reader, spare, result);
+    }
+  } catch (...) {
+    result = ReadResult();
+    result.outcome = ReadResult::Outcome::Failed;
+    result.failure = std::current_exception();
+  }
+  if (!lock.owns_lock()) lock.lock();
+  slot.result = std::move(result);
+  slot.done = true;
+  done.notify_all();
+}
+
+}  // namespace krov
