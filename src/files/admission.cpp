@@ -20,6 +20,25 @@ namespace {
 // record it pointed to may be gone.
 std::unordered_map<std::string, std::string> nameTable;
 
+// Submission path -> index into searchState.submissions.
+std::unordered_map<std::string, int32_t> submissionTable;
+std::string argumentFolder;
+
+// The entry directly under the path argument's folder that holds the file:
+// a subfolder (with its trailing '/') or the file itself.
+int32_t SubmissionOf(const std::string& path) {
+  size_t end = path.size();
+  if (path.compare(0, argumentFolder.size(), argumentFolder) == 0) {
+    const size_t separator = path.find('/', argumentFolder.size());
+    if (separator != std::string::npos) end = separator + 1;
+  }
+  const std::string submission = path.substr(0, end);
+  const auto [entry, added] = submissionTable.emplace(
+      submission, static_cast<int32_t>(searchState.submissions.size()));
+  if (added) searchState.submissions.push_back(submission);
+  return entry->second;
+}
+
 std::string NameKey(const std::string& name) {
   std::string key = name;
   for (char& c : key) c = AsciiUpper(c);
@@ -33,7 +52,13 @@ void Exclude(const std::string& path, ExclusionReason reason,
 
 }  // namespace
 
-void ResetNameTable() { std::unordered_map<std::string, std::string>().swap(nameTable); }
+void ResetNameTable() {
+  std::unordered_map<std::string, std::string>().swap(nameTable);
+  std::unordered_map<std::string, int32_t>().swap(submissionTable);
+  argumentFolder.clear();
+}
+
+void BeginPathArgument(const std::string& folder) { argumentFolder = folder; }
 
 void admitFile(const std::string& folder, const std::string& name, uint8_t group,
                const Settings& settings) {
@@ -49,9 +74,14 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
     return;
   }
 
+  // Base files take no name: students' files are named like the template's.
+  const bool base = group == kBaseGroup;
+  const int32_t submission = settings.submissions && !base ? SubmissionOf(path) : -1;
+  const bool nameRule = settings.excludeSameNameFiles && !base;
   std::string key;
-  if (settings.excludeSameNameFiles) {
-    key = NameKey(name);
+  if (nameRule) {
+    // Within a submission only: students' files share names across them.
+    key = submission < 0 ? NameKey(name) : std::to_string(submission) + '/' + NameKey(name);
     const auto taken = nameTable.find(key);
     if (taken != nameTable.end()) {
       Exclude(path, ExclusionReason::SameName, taken->second);
@@ -63,9 +93,11 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
   record.path = path;
   record.name = name;
   record.language = language;
+  record.submission = submission;
+  record.group = group;
   searchState.files.push_back(std::move(record));
   const int32_t fileIndex = static_cast<int32_t>(searchState.files.size() - 1);
-  if (settings.excludeSameNameFiles) nameTable.emplace(std::move(key), path);
+  if (nameRule) nameTable.emplace(std::move(key), path);
   processFile(settings, group, fileIndex, language);
 }
 
