@@ -183,26 +183,38 @@ std::vector<FilePair> ComputeSubmissionPairs(const SearchState& results, bool so
   }
   PairMap work;
   CollectDataSets(results, sourcesGiven, members, copiesOf, work);
-  // Besides the places it inherits, a copy shares its whole text with its
-  // original.
-  for (size_t k = 0; k < results.copies.size(); ++k) {
-    const WholeFileCopy& copy = results.copies[k];
-    const FileRecord& original = results.files[static_cast<size_t>(copy.original)];
-    if (copy.submission == original.submission || original.submission < 0) continue;
-    if (sourcesGiven && copy.group == original.group) continue;
-    const bool copyFirst = copy.submission < original.submission;
-    PairWork& pair = copyFirst ? work[{copy.submission, original.submission}]
-                               : work[{original.submission, copy.submission}];
-    Side& copySide = copyFirst ? pair.a : pair.b;
-    Side& originalSide = copyFirst ? pair.b : pair.a;
-    const int64_t copyFile = firstCopy + static_cast<int64_t>(k);
-    copySide.units.push_back(SpanOf(copyFile, 0, copy.units));
-    copySide.lines.push_back(SpanOf(copyFile, 1, copy.lines));
-    originalSide.units.push_back(SpanOf(copy.original, 0, original.units));
-    originalSide.lines.push_back(SpanOf(copy.original, 1, original.lineCount));
-    pair.longestUnits = std::max(pair.longestUnits, copy.units);
-    pair.longestChars = std::max(
-        pair.longestChars, static_cast<int32_t>(std::min<int64_t>(original.chars, INT32_MAX)));
+  // Besides the places they inherit, an original and its copies share
+  // their whole text, each with every other.
+  struct Holder {
+    int64_t file;  // a file table index, or a copy's number after them
+    int32_t submission;
+    uint8_t group;
+  };
+  for (size_t original = 0; original < copiesOf.size(); ++original) {
+    if (copiesOf[original].empty()) continue;
+    const FileRecord& file = results.files[original];
+    std::vector<Holder> holders{{static_cast<int64_t>(original), file.submission, file.group}};
+    for (const int32_t copy : copiesOf[original]) {
+      const WholeFileCopy& record = results.copies[static_cast<size_t>(copy) - results.files.size()];
+      holders.push_back(Holder{copy, record.submission, record.group});
+    }
+    for (size_t i = 0; i < holders.size(); ++i) {
+      for (size_t j = i + 1; j < holders.size(); ++j) {
+        Holder x = holders[i];
+        Holder y = holders[j];
+        if (x.submission == y.submission || x.submission < 0) continue;
+        if (sourcesGiven && x.group == y.group) continue;
+        if (y.submission < x.submission) std::swap(x, y);
+        PairWork& pair = work[{x.submission, y.submission}];
+        for (const auto& [side, holder] : {std::pair<Side*, Holder>{&pair.a, x}, {&pair.b, y}}) {
+          side->units.push_back(SpanOf(holder.file, 0, file.units));
+          side->lines.push_back(SpanOf(holder.file, 1, file.lineCount));
+        }
+        pair.longestUnits = std::max(pair.longestUnits, file.units);
+        pair.longestChars = std::max(
+            pair.longestChars, static_cast<int32_t>(std::min<int64_t>(file.chars, INT32_MAX)));
+      }
+    }
   }
   return FinishPairs(work, members);
 }
