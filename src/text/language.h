@@ -2,6 +2,7 @@
 // The languages krov reads, their display names and file-name masks, and the
 // language of a path by its extension.
 #include <string>
+#include <string_view>
 
 #include "common/settings.h"
 
@@ -13,5 +14,13 @@ Language languageOfPath(const std::string& path);
 
 // "C++", "Java", ...; "Unknown" for Unknown and any value without a row.
 const char* languageName(Language language);
+
+// Whether the language's words are code (identifiers and keywords) that
+// --ignore-identifiers may mask; plain text has none.
+bool HasIdentifiers(Language language);
+
+// Whether a word is one of the language's keywords. Words of the languages
+// that ignore letter case arrive folded to capitals, as their units show them.
+bool IsKeyword(Language language, std::string_view word);
 
 }  // namespace krov

@@ -1,6 +1,9 @@
 #include "text/normalizer.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "text/language.h"
 
 namespace krov {
 namespace {
@@ -41,6 +44,11 @@ struct ByteInfo {
 // A token and a line unit hold at most 3199 bytes; 3200 is a failure.
 constexpr int kUnitLimit = 3200;
 
+// What a masked word becomes (--ignore-identifiers, --ignore-literals): one
+// byte of a word's class, so blanks around it survive as around any word.
+constexpr char kIdentifierMark = '_';
+constexpr char kLiteralMark = '0';
+
 constexpr char kPunctuation[] = ",;(){}[].&*@^/-+!=\\%#$`|~<>?:\"'";
 
 bool IsCFamily(Language language) {
@@ -59,10 +67,18 @@ class Normalizer {
         wordMode(sink.settings.ignoreLineBreaks),
         compress(settings.compressWhiteSpaces),
         lineStart(reader.startPosition),
-        previousLineStart(reader.startPosition) {
+        previousLineStart(reader.startPosition),
+        language(language),
+        maskIdentifiers(settings.ignoreIdentifiers && HasIdentifiers(language)),
+        maskLiterals(settings.ignoreLiterals && HasIdentifiers(language)) {
     const bool skipComments = settings.skipComments;
     const bool skipStrings = settings.skipStrings;
     const bool cFamily = IsCFamily(language);
+    // Constants that --ignore-literals turns into one word: character
+    // constants of the C family, and string constants that -g keeps.
+    escapedLiterals = maskLiterals && cFamily;
+    singleQuoteLiterals = maskLiterals && (cFamily || (language == Language::Delphi && !skipStrings));
+    doubleQuoteLiterals = maskLiterals && !skipStrings && (cFamily || language == Language::VB);
     blockComments = cFamily && skipComments;
     lineComments = (cFamily || language == Language::Delphi) && skipComments;
     parenComments = language == Language::Delphi && skipComments;
@@ -86,6 +102,8 @@ class Normalizer {
   Current applyRules(Current current);
   Current skipToLineEnd();
   Current skipString(char quote);
+  Current skipEscapedLiteral(char quote);
+  void maskWord();
   Current skipBlockComment(char closer);
   Current skipBraceComment();
   int extendRun();
@@ -113,11 +131,19 @@ class Normalizer {
   bool quoteComments = false;
   bool doubleQuoteStrings = false;
   bool singleQuoteStrings = false;
+  bool escapedLiterals = false;  // a backslash escapes the next byte
+  bool singleQuoteLiterals = false;
+  bool doubleQuoteLiterals = false;
+  // A constant was just passed over: its mark is the next token.
+  bool literalPassed = false;
 
   // Line feeds read so far, also inside comments and string constants.
   uint32_t lineCount = 0;
   int64_t lineStart;
   int64_t previousLineStart;
+  const Language language;
+  const bool maskIdentifiers;
+  const bool maskLiterals;
   // Position of the byte read last (word mode only).
   int64_t bytePosition = 0;
 
@@ -161,7 +187,8 @@ void Normalizer::buildTable(bool foldCase) {
   table[static_cast<int>('\'')].stops = kStopSingleQuote;
   table[static_cast<int>('*')].stops = kStopAsterisk;
   table[static_cast<int>('}')].stops = kStopBrace;
-  if (doubleQuoteStrings) table[static_cast<int>('"')].cls = CharClass::Special;
+  if (doubleQuoteStrings || doubleQuoteLiterals) table[static_cast<int>('"')].cls = CharClass::Special;
+  if (singleQuoteLiterals) table[static_cast<int>('\'')].cls = CharClass::Special;
   if (singleQuoteStrings || quoteComments) table[static_cast<int>('\'')].cls = CharClass::Special;
   if (lineComments || blockComments) table[static_cast<int>('/')].cls = CharClass::Special;
   if (blockComments || parenComments) table[static_cast<int>('*')].cls = CharClass::Special;
@@ -185,6 +212,11 @@ int Normalizer::run() {
   for (;;) {
     Current current = read();
     if (current.cls == CharClass::Special) current = applyRules(current);
+    if (literalPassed) {
+      literalPassed = false;
+      if (const int result = completeToken(CharClass::Word); result != 0) return result;
+      startToken({kLiteralMark, CharClass::Word});
+    }
     if (current.cls == CharClass::Binary) return -1;
     if (current.cls == CharClass::End) return finish();
     if (current.cls == tokenClass &&
@@ -225,7 +257,10 @@ int Normalizer::extendRun() {
 Normalizer::Current Normalizer::applyRules(Current current) {
   while (current.cls == CharClass::Special) {
     const char c = current.byte;
-    if ((c == '"' && doubleQuoteStrings) || (c == '\'' && singleQuoteStrings)) {
+    if ((c == '"' && doubleQuoteLiterals) || (c == '\'' && singleQuoteLiterals)) {
+      current = escapedLiterals ? skipEscapedLiteral(c) : skipString(c);
+      literalPassed = true;
+    } else if ((c == '"' && doubleQuoteStrings) || (c == '\'' && singleQuoteStrings)) {
       // The byte after a closing quote may itself open something.
       current = skipString(c);
     } else if (c == '\'' && quoteComments) {
@@ -285,6 +320,35 @@ Normalizer::Current Normalizer::skipString(char quote) {
   }
 }
 
+// A C character or string constant: a backslash escapes the byte after it.
+// Constants are short, so each byte is read on its own.
+Normalizer::Current Normalizer::skipEscapedLiteral(char quote) {
+  bool escaped = false;
+  for (;;) {
+    const Current next = read();
+    if (next.cls == CharClass::LineBreak || next.cls == CharClass::Binary ||
+        next.cls == CharClass::End) {
+      return next;
+    }
+    if (next.byte == quote && !escaped) return read();
+    escaped = !escaped && next.byte == '\\';
+  }
+}
+
+// A word of code becomes one mark: a number (it begins with a digit) with
+// --ignore-literals, any other word but a keyword with --ignore-identifiers.
+void Normalizer::maskWord() {
+  char* const word = unit + lineLength;
+  const bool number = word[0] >= '0' && word[0] <= '9';
+  if (number ? !maskLiterals
+             : !maskIdentifiers ||
+                   IsKeyword(language, std::string_view(word, static_cast<size_t>(tokenLength)))) {
+    return;
+  }
+  word[0] = number ? kLiteralMark : kIdentifierMark;
+  tokenLength = 1;
+}
+
 // The asterisk that opened the comment cannot close it, so "/*/" stays open.
 // A closed comment leaves a line feed behind when it spanned lines, so that
 // the text before it and after it stay on separate units.
@@ -318,6 +382,7 @@ int Normalizer::completeToken(CharClass next) {
   switch (tokenClass) {
     case CharClass::Word:
     case CharClass::Punctuation:
+      if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
       if (wordMode) {
         sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
       } else {
@@ -369,6 +434,7 @@ void Normalizer::startToken(Current current) {
 
 int Normalizer::finish() {
   if (wordMode) {
+    if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
       sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
     }
