@@ -136,6 +136,8 @@ class Normalizer {
   bool doubleQuoteLiterals = false;
   // A constant was just passed over: its mark is the next token.
   bool literalPassed = false;
+  uint32_t literalLine = 0;
+  int64_t literalOffset = 0;
 
   // Line feeds read so far, also inside comments and string constants.
   uint32_t lineCount = 0;
@@ -216,6 +218,8 @@ int Normalizer::run() {
       literalPassed = false;
       if (const int result = completeToken(CharClass::Word); result != 0) return result;
       startToken({kLiteralMark, CharClass::Word});
+      tokenLine = literalLine;
+      tokenOffset = literalOffset;
     }
     if (current.cls == CharClass::Binary) return -1;
     if (current.cls == CharClass::End) return finish();
@@ -258,6 +262,9 @@ Normalizer::Current Normalizer::applyRules(Current current) {
   while (current.cls == CharClass::Special) {
     const char c = current.byte;
     if ((c == '"' && doubleQuoteLiterals) || (c == '\'' && singleQuoteLiterals)) {
+      // The mark stands where the constant began.
+      literalLine = lineCount + 1;
+      literalOffset = bytePosition;
       current = escapedLiterals ? skipEscapedLiteral(c) : skipString(c);
       literalPassed = true;
     } else if ((c == '"' && doubleQuoteStrings) || (c == '\'' && singleQuoteStrings)) {
