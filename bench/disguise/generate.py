@@ -265,6 +265,11 @@ class Program:
         self.removed = set()
         self.decl_order = [0, 1]
         self.seed = r.random()
+        # Habits that differ between students but that a copy keeps.
+        self.increment = r.choice(["{v}++", "++{v}", "{v} += 1", "{v} = {v} + 1"])
+        self.bound = r.random() < 0.3   # "i <= n - 1" for "i < n"
+        self.early = r.random() < 0.3   # a message before the work
+        self.spacer = r.random() < 0.5  # blank lines between statements
 
     def name(self, match):
         return self.names.get(match.group(1), match.group(1))
@@ -284,6 +289,8 @@ class Program:
         decls = [decl, "int @extra = 0;"]
         for k in self.decl_order:
             body.append(decls[k])
+        if self.early:
+            body.append('PRINTS("start", #COUNT)')
         if self.validate:
             body.append(("if (#COUNT <= 0)", ["PRINTS(\"no values\", 0)", "return" + ("" if self.lang == "java" else " 1") + ";"]))
         if self.call == "SORTED" or self.call == "REVERSED":
@@ -297,8 +304,16 @@ class Program:
         body.append("@extra++;")
         return body
 
+    def habits(self, text):
+        text = re.sub(r"(@\w+)(\+\+|\+ 1)(?=[;)])",
+                      lambda m: self.increment.format(v=m.group(1)) if m.group(2) == "++" else m.group(0), text)
+        text = re.sub(r"\+\+(@\w+)(?=[;)])", lambda m: self.increment.format(v=m.group(1)), text)
+        if self.bound:
+            text = re.sub(r"< (@\w+)(?=;)", r"<= \1 - 1", text)
+        return text
+
     def statement(self, text):
-        text = self.expand(text)
+        text = self.expand(self.habits(text))
         m = re.match(r'PRINTS\("(.*)", (.*)\)$', text)
         if m:
             if self.lang == "java":
@@ -354,7 +369,7 @@ class Program:
         out.extend(lines)
         for s in body:
             if isinstance(s, tuple):
-                self.block(out, self.expand(s[0]), s[1], depth + 1, r)
+                self.block(out, self.expand(self.habits(s[0])), s[1], depth + 1, r)
             else:
                 line = st.indent(depth + 1) + st.space(self.statement(s))
                 if self.comments and r.random() < 0.12:
