@@ -63,7 +63,7 @@ void BeginPathArgument(const std::string& folder) { argumentFolder = folder; }
 void admitFile(const std::string& folder, const std::string& name, uint8_t group,
                const Settings& settings) {
   const std::string path = folder + name;
-  Language language = languageOfPath(path);
+  Language language = languageOfPath(path, settings.allLanguages, settings.filterLanguage);
   if (settings.filterLanguage != Language::Unknown && language != settings.filterLanguage) {
     return;
   }
