@@ -183,7 +183,12 @@ class HtmlReport final : public ReportWriter {
     if (results.pairsOfSubmissions) {
       std::vector<int32_t> submissions;
       for (const int32_t f : fileSet) {
-        submissions.push_back(results.files[static_cast<size_t>(embeddedFiles[static_cast<size_t>(f)])].submission);
+        const int32_t file = embeddedFiles[static_cast<size_t>(f)];
+        submissions.push_back(results.files[static_cast<size_t>(file)].submission);
+        // A copy left out of the search shares its original's data sets.
+        for (const WholeFileCopy& copy : results.copies) {
+          if (copy.original == file) submissions.push_back(copy.submission);
+        }
       }
       std::sort(submissions.begin(), submissions.end());
       submissions.erase(std::unique(submissions.begin(), submissions.end()), submissions.end());

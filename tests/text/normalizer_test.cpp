@@ -274,12 +274,14 @@ Outcome Normalize(const std::string& path, Language language, const std::string&
 }
 
 // Runs both normalisers; they must agree, and the fast one must give `units`.
+// Without the reference (it knows no masking) only the fast one runs.
 void ExpectUnits(const std::string& bytes, Language language, const std::string& options,
-                 const std::vector<Unit>& units, int result = 0) {
+                 const std::vector<Unit>& units, int result = 0, bool withReference = true) {
   ScratchFile file(bytes);
   const Outcome fast = Normalize(file.path, language, options);
   EXPECT_EQ(fast.result, result);
   EXPECT_EQ(fast.units, units);
+  if (!withReference) return;
   const Outcome slow = Normalize(file.path, language, options, true);
   EXPECT_EQ(slow.result, fast.result);
   EXPECT_EQ(slow.units, fast.units);
@@ -294,10 +296,10 @@ struct Case {
   int result;
 };
 
-void RunCases(const std::vector<Case>& cases) {
+void RunCases(const std::vector<Case>& cases, bool withReference = true) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectUnits(c.bytes, c.language, c.options, c.units, c.result);
+    ExpectUnits(c.bytes, c.language, c.options, c.units, c.result, withReference);
   }
 }
 
@@ -402,13 +404,7 @@ TEST(NormalizerTest, MaskedIdentifiersAndLiterals) {
       {"word mode, last word", "return total", Language::Cpp, "iI",
        {{1, 0, "return"}, {1, 7, "_"}}, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchFile file(c.bytes);
-    const Outcome outcome = Normalize(file.path, c.language, c.options);
-    EXPECT_EQ(outcome.result, c.result);
-    EXPECT_EQ(outcome.units, c.units);
-  }
+  RunCases(cases, false);
 }
 
 TEST(NormalizerTest, CaseLinesAndOffsets) {
