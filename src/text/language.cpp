@@ -370,15 +370,13 @@ Language languageOfPath(const std::string& path, bool allLanguages, Language als
 
 const char* languageName(Language language) { return languageRow(language).name; }
 
-bool HasIdentifiers(Language language) { return languageRow(language).keywords != nullptr; }
-
-bool IsKeyword(Language language, std::string_view word) {
-  // Every row's list split once, on the first word asked about.
-  static const std::unordered_map<int32_t, std::unordered_set<std::string_view>> kSets = [] {
-    std::unordered_map<int32_t, std::unordered_set<std::string_view>> sets;
+const KeywordSet* languageKeywords(Language language) {
+  // Every row's list split once, on the first file that asks.
+  static const std::unordered_map<int32_t, KeywordSet> kSets = [] {
+    std::unordered_map<int32_t, KeywordSet> sets;
     for (const LanguageRow* row : LanguageRows()) {
       if (row->keywords == nullptr) continue;
-      std::unordered_set<std::string_view>& set = sets[static_cast<int32_t>(row->value)];
+      KeywordSet& set = sets[static_cast<int32_t>(row->value)];
       std::string_view words = row->keywords;
       while (!words.empty()) {
         const size_t blank = std::min(words.find(' '), words.size());
@@ -389,7 +387,7 @@ bool IsKeyword(Language language, std::string_view word) {
     return sets;
   }();
   const auto found = kSets.find(static_cast<int32_t>(language));
-  return found != kSets.end() && found->second.count(word) != 0;
+  return found == kSets.end() ? nullptr : &found->second;
 }
 
 const char* languageKey(Language language) { return languageRow(language).key; }

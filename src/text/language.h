@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/settings.h"
@@ -116,13 +117,11 @@ Language languageOfPath(const std::string& path, bool allLanguages = false,
 // "C++", "Java", ...; "Unknown" for Unknown and any value without a row.
 const char* languageName(Language language);
 
-// Whether the language's words are code (identifiers and keywords) that
-// --ignore-identifiers may mask: the rows with a keyword list.
-bool HasIdentifiers(Language language);
-
-// Whether a word is one of the language's keywords. Words of the languages
-// that fold case arrive folded to capitals, as their units show them.
-bool IsKeyword(Language language, std::string_view word);
+// The keywords of a language, or null when it has no identifiers to mask
+// (no keyword list). Words of the languages that fold case are in capitals,
+// as their units show them.
+using KeywordSet = std::unordered_set<std::string_view>;
+const KeywordSet* languageKeywords(Language language);
 
 // The stable lower-case key: "c++", "java", "c#", "python"; "unknown".
 const char* languageKey(Language language);

@@ -89,8 +89,9 @@ class Normalizer {
         compress(settings.compressWhiteSpaces),
         skipComments(settings.skipComments),
         skipStrings(settings.skipStrings),
-        maskIdentifiers(settings.ignoreIdentifiers && HasIdentifiers(row.value)),
-        maskLiterals(settings.ignoreLiterals && HasIdentifiers(row.value)),
+        keywords(languageKeywords(row.value)),
+        maskIdentifiers(settings.ignoreIdentifiers && keywords != nullptr),
+        maskLiterals(settings.ignoreLiterals && keywords != nullptr),
         lineStart(reader.startPosition),
         unitOffset(reader.startPosition) {
     for (int i = 0; i < 3; ++i) {
@@ -155,6 +156,7 @@ class Normalizer {
   const bool compress;
   const bool skipComments;
   const bool skipStrings;
+  const KeywordSet* const keywords;
   const bool maskIdentifiers;
   const bool maskLiterals;
   // A constant was just passed over (--ignore-literals): its mark is the
@@ -686,7 +688,7 @@ void Normalizer::maskWord() {
   const bool number = word[0] >= '0' && word[0] <= '9';
   if (number ? !maskLiterals
              : !maskIdentifiers ||
-                   IsKeyword(row.value, std::string_view(word, static_cast<size_t>(tokenLength)))) {
+                   keywords->count(std::string_view(word, static_cast<size_t>(tokenLength))) != 0) {
     return;
   }
   word[0] = number ? kLiteralMark : kIdentifierMark;
