@@ -2,6 +2,7 @@
 // (one path a line) with the language given as the first argument, through
 // the normaliser into a sink that only counts units, and prints MB/s of the
 // best of five passes (the files come from the page cache after the first).
+// A second argument of letters picks word mode (i) and masking (I, L).
 // Built and run by bench/languages.sh.
 #include <chrono>
 #include <cstdio>
@@ -30,7 +31,7 @@ class CountingSink final : public krov::BasicRingBuffer {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: normalizer_speed LANGUAGE [i] < paths\n");
+    std::fprintf(stderr, "usage: normalizer_speed LANGUAGE [iIL] < paths\n");
     return 2;
   }
   krov::Language language = krov::Language::Unknown;
@@ -41,7 +42,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   krov::Settings settings;
-  settings.ignoreLineBreaks = argc > 2 && std::string(argv[2]) == "i";
+  // i: word mode; I: --ignore-identifiers; L: --ignore-literals.
+  const std::string modes = argc > 2 ? argv[2] : "";
+  settings.ignoreLineBreaks = modes.find('i') != std::string::npos;
+  settings.ignoreIdentifiers = modes.find('I') != std::string::npos;
+  settings.ignoreLiterals = modes.find('L') != std::string::npos;
   std::vector<std::string> paths;
   for (std::string path; std::getline(std::cin, path);) paths.push_back(path);
 

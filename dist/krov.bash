@@ -8,7 +8,8 @@ _krov() {
   local prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
   local languages='c++ java c# vb delphi text python go rust typescript kotlin swift scala php ruby shell sql lua r perl objective-c dart haskell'
-  local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --all-languages --help --version'
+  local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --all-languages --pairs --pairs=
+    --submissions --base= --ignore-identifiers --ignore-literals --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()
 
@@ -29,6 +30,11 @@ _krov() {
     --max-data-sets)
       return 0
       ;;
+    --base)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return 0
+      ;;
     -*)
       if [[ $prev != --* ]]; then
         case ${prev: -1} in
@@ -47,6 +53,10 @@ _krov() {
   esac
 
   case $cur in
+    --base=*)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -P '--base=' -f -- "${cur#--base=}")
+      ;;
     --format=*)
       mapfile -t COMPREPLY < <(compgen -P '--format=' -W 'text json sarif html' -- "${cur#--format=}")
       ;;

@@ -52,6 +52,36 @@ bool ApplyFailOnCopies(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+// Without a value the section shows the 50 best pairs.
+bool ApplyPairs(Settings& settings, const std::string& value, bool given) {
+  if (!given) {
+    settings.pairRows = 50;
+    return true;
+  }
+  return ParseCount(value, &settings.pairRows);
+}
+
+bool ApplySubmissions(Settings& settings, const std::string&, bool) {
+  settings.submissions = true;
+  return true;
+}
+
+bool ApplyBase(Settings& settings, const std::string& value, bool) {
+  if (value.empty()) return false;
+  settings.basePaths.push_back(value);
+  return true;
+}
+
+bool ApplyIgnoreIdentifiers(Settings& settings, const std::string&, bool) {
+  settings.ignoreIdentifiers = true;
+  return true;
+}
+
+bool ApplyIgnoreLiterals(Settings& settings, const std::string&, bool) {
+  settings.ignoreLiterals = true;
+  return true;
+}
+
 // Both print to the report stream, which is standard output while the long
 // options are taken, and end the run at once, before the banner.
 bool ApplyHelp(Settings&, const std::string&, bool) {
@@ -94,6 +124,17 @@ const std::vector<LongOption>& LongOptions() {
        ApplyMaxDataSets},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
+      {"pairs", OptionValue::Optional, "N",
+       "list the N (default 50) pairs of files most alike after the summary", ApplyPairs},
+      {"submissions", OptionValue::None, nullptr,
+       "each entry under a path argument is one submission: pairs per submission",
+       ApplySubmissions},
+      {"base", OptionValue::Required, "PATH",
+       "text of these files (handed out to all) never counts; repeatable", ApplyBase},
+      {"ignore-identifiers", OptionValue::None, nullptr,
+       "every identifier matches every other (keywords stay)", ApplyIgnoreIdentifiers},
+      {"ignore-literals", OptionValue::None, nullptr,
+       "every number or character constant matches every other", ApplyIgnoreLiterals},
       {"all-languages", OptionValue::None, nullptr,
        "examine files of every language, not only the six families (.js as typescript)",
        ApplyAllLanguages},

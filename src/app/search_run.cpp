@@ -36,10 +36,8 @@ int32_t RunPass1(const Settings& settings, ReportWriter& writer) {
   statistics.startClock = ClockMilliseconds();
   if (collectFiles(settings)) return kPassInvalidPath;
   OrderDataSets();
-  // Only the page ranks pairs; other reports need not pay for them.
-  if (settings.reportFormat == ReportFormat::Html) {
-    searchState.pairs = ComputeFilePairs(searchState, settings.sourcePathStart != 0);
-  }
+  // Only reports that rank pairs pay for them.
+  if (PairsWanted(settings)) ComputePairs(searchState, settings.sourcePathStart != 0);
   searchState.baseDirectory = BaseDirectory(searchState.files);
   statistics.endClock = ClockMilliseconds();
   writer.summary(searchState);

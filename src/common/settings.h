@@ -83,6 +83,10 @@ struct CoreSettings {
   ReportFormat reportFormat = ReportFormat::Text;
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
+  int32_t pairRows = -1;     // --pairs: rows of the pair section; -1: no section
+  bool submissions = false;  // each entry under a path argument is one submission
+  bool ignoreIdentifiers = false;
+  bool ignoreLiterals = false;
   // --all-languages: every row of the language table knows its extensions,
   // not only the six specified families (and .js is read as TypeScript).
   bool allLanguages = false;
@@ -94,7 +98,14 @@ struct Settings : CoreSettings {
   std::vector<std::string> paths;
   // The long options as given ("--name" or "--name=value"), for the listing.
   std::vector<std::string> longOptions;
+  // --base: files handed out to everybody, read before the path arguments.
+  std::vector<std::string> basePaths;
 };
+
+// Reports show pairs (and the search computes them) with --pairs or the page.
+inline bool PairsWanted(const CoreSettings& settings) {
+  return settings.pairRows >= 0 || settings.reportFormat == ReportFormat::Html;
+}
 
 // The window size the search really uses: a window of 0 units would be
 // empty, so -0 searches like -1.

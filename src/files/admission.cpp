@@ -42,8 +42,13 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
     pipeline.submit(std::move(job));
     return;
   }
-  if (settings.excludeSameNameFiles) {
-    std::string key = NameKey(name);
+  // Base files take no name: students' files are named like the template's.
+  const bool base = group == kBaseGroup;
+  job.submission = settings.submissions && !base ? submissionOf(job.path) : -1;
+  if (settings.excludeSameNameFiles && !base) {
+    // Within a submission only: students' files share names across them.
+    std::string key = job.submission < 0 ? NameKey(name)
+                                         : std::to_string(job.submission) + '/' + NameKey(name);
     const auto taken = nameTable.find(key);
     if (taken != nameTable.end()) {
       job.toRead = false;
@@ -55,6 +60,21 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
     nameTable.emplace(std::move(key), job.path);
   }
   pipeline.submit(std::move(job));
+}
+
+// The entry directly under the path argument's folder that holds the file:
+// a subfolder (with its trailing '/') or the file itself.
+int32_t Admission::submissionOf(const std::string& path) {
+  size_t end = path.size();
+  if (path.compare(0, argumentFolder.size(), argumentFolder) == 0) {
+    const size_t separator = path.find('/', argumentFolder.size());
+    if (separator != std::string::npos) end = separator + 1;
+  }
+  const std::string submission = path.substr(0, end);
+  const auto [entry, added] = submissionTable.emplace(
+      submission, static_cast<int32_t>(searchState.submissions.size()));
+  if (added) searchState.submissions.push_back(submission);
+  return entry->second;
 }
 
 }  // namespace krov

@@ -16,6 +16,9 @@ class Admission {
   // for this process when none was given.
   explicit Admission(const Settings& settings);
 
+  // The folder (with its trailing '/') of the path argument being walked:
+  // with --submissions, the first name below it is the submission of a file.
+  void beginPathArgument(const std::string& folder) { argumentFolder = folder; }
   void admitFile(const std::string& folder, const std::string& name, uint8_t group);
   // Commits every file admitted so far: the search state is then complete
   // up to here. Throws what reading a file threw.
@@ -28,7 +31,12 @@ class Admission {
   // message then names that file's path: no index into the file table is
   // kept, since the record it pointed to may be gone.
   std::unordered_map<std::string, std::string> nameTable;
+  // Submission path -> index into searchState.submissions.
+  std::unordered_map<std::string, int32_t> submissionTable;
+  std::string argumentFolder;
   FilePipeline pipeline;
+
+  int32_t submissionOf(const std::string& path);
 };
 
 }  // namespace krov

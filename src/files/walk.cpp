@@ -51,53 +51,64 @@ void ReportInvalidPath(Admission& admission, const std::string& path) {
   PrintMessageLine(path);
 }
 
+// Walks one path argument; true when it is invalid (reported here).
+bool WalkPathArgument(Admission& admission, const Settings& settings,
+                      const std::string& argument, uint8_t group) {
+  std::string path = argument;
+  bool isFolder = false;
+  bool isFileName = false;
+  if (!GetPathAttributes(path, &isFolder)) {
+    if (path.find_first_of("*?") == std::string::npos) {
+      ReportInvalidPath(admission, argument);
+      return true;
+    }
+  } else if (isFolder) {
+    if (!EndsInSeparator(path)) path.push_back('/');
+    path.push_back('*');
+  } else {
+    isFileName = true;
+  }
+
+  std::string fullPath;
+  if (!GetFullPath(path, &fullPath)) {
+    ReportInvalidPath(admission, argument);
+    return true;
+  }
+  const size_t lastSeparator = fullPath.rfind('/');
+  const std::string mask = fullPath.substr(lastSeparator + 1);
+  if (mask.empty()) {
+    ReportInvalidPath(admission, argument);
+    return true;
+  }
+  const std::string folder = fullPath.substr(0, lastSeparator + 1);
+  admission.beginPathArgument(folder);
+
+  if (!isFileName && settings.recurseSubdirectories) {
+    // Both passes over the folder of the argument read one listing: the
+    // files pass picks what matches the mask, the subfolders pass takes
+    // every folder, as the two separate searches would.
+    const std::vector<DirectoryEntry> listing = SearchDirectory(folder, "*");
+    AdmitFiles(admission, group, folder, mask, listing, true);
+    WalkSubfolders(admission, group, folder, mask, listing);
+  } else {
+    scanFolder(admission, group, false, folder, mask);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool collectFiles(const Settings& settings) {
   activeSettings = settings;
   Admission admission(settings);
+  // Base files first: the index then holds their text as theirs, whoever
+  // else has it.
+  for (const std::string& argument : settings.basePaths) {
+    if (WalkPathArgument(admission, settings, argument, kBaseGroup)) return true;
+  }
   for (size_t i = 0; i < settings.paths.size(); ++i) {
-    const std::string& argument = settings.paths[i];
     const uint8_t group = static_cast<int32_t>(i) < settings.sourcePathStart ? 0 : 1;
-
-    std::string path = argument;
-    bool isFolder = false;
-    bool isFileName = false;
-    if (!GetPathAttributes(path, &isFolder)) {
-      if (path.find_first_of("*?") == std::string::npos) {
-        ReportInvalidPath(admission, argument);
-        return true;
-      }
-    } else if (isFolder) {
-      if (!EndsInSeparator(path)) path.push_back('/');
-      path.push_back('*');
-    } else {
-      isFileName = true;
-    }
-
-    std::string fullPath;
-    if (!GetFullPath(path, &fullPath)) {
-      ReportInvalidPath(admission, argument);
-      return true;
-    }
-    const size_t lastSeparator = fullPath.rfind('/');
-    const std::string mask = fullPath.substr(lastSeparator + 1);
-    if (mask.empty()) {
-      ReportInvalidPath(admission, argument);
-      return true;
-    }
-    const std::string folder = fullPath.substr(0, lastSeparator + 1);
-
-    if (!isFileName && settings.recurseSubdirectories) {
-      // Both passes over the folder of the argument read one listing: the
-      // files pass picks what matches the mask, the subfolders pass takes
-      // every folder, as the two separate searches would.
-      const std::vector<DirectoryEntry> listing = SearchDirectory(folder, "*");
-      AdmitFiles(admission, group, folder, mask, listing, true);
-      WalkSubfolders(admission, group, folder, mask, listing);
-    } else {
-      scanFolder(admission, group, false, folder, mask);
-    }
+    if (WalkPathArgument(admission, settings, settings.paths[i], group)) return true;
   }
   admission.finish();
   return false;

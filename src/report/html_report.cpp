@@ -152,7 +152,8 @@ class HtmlReport final : public ReportWriter {
     const std::vector<FilePair>& pairs = results.pairs;
     tablePairs = std::min(pairs.size(), kTablePairs);
     out.Write("<h2 id=\"pairs-title\">Pairs</h2>\n<p>" + Number(static_cast<int64_t>(pairs.size())) +
-              " pair(s) of files share text");
+              (results.pairsOfSubmissions ? " pair(s) of submissions share text"
+                                          : " pair(s) of files share text"));
     if (tablePairs < pairs.size()) {
       out.Write("; the first " + Number(static_cast<int64_t>(tablePairs)) + " are shown");
     }
@@ -189,6 +190,20 @@ class HtmlReport final : public ReportWriter {
     sets.push_back(std::move(places));
     std::string filesAttribute;
     for (const int32_t f : fileSet) filesAttribute += (filesAttribute.empty() ? "" : " ") + Number(f);
+    if (results.pairsOfSubmissions) {
+      std::vector<int32_t> submissions;
+      for (const int32_t f : fileSet) {
+        const int32_t file = embeddedFiles[static_cast<size_t>(f)];
+        submissions.push_back(results.files[static_cast<size_t>(file)].submission);
+        // A copy left out of the search shares its original's data sets.
+        for (const WholeFileCopy& copy : results.copies) {
+          if (copy.original == file) submissions.push_back(copy.submission);
+        }
+      }
+      std::sort(submissions.begin(), submissions.end());
+      submissions.erase(std::unique(submissions.begin(), submissions.end()), submissions.end());
+      for (const int32_t k : submissions) filesAttribute += " " + SubmissionKey(k);
+    }
     out.Write("<details class=\"ds\" id=\"ds-" + Number(static_cast<int64_t>(number + 1)) +
               "\" data-set=\"" + Number(static_cast<int64_t>(number)) + "\" data-files=\"" +
               filesAttribute + "\"" + (number == 0 ? " open" : "") + "><summary>#" +
@@ -228,12 +243,28 @@ class HtmlReport final : public ReportWriter {
     w.Key("context");
     w.Int(kContextLines);
     w.Key("paths");
-    w.StartArray();
-    for (const int32_t file : embeddedFiles) {
-      const std::string path = ToValidUtf8(results.files[static_cast<size_t>(file)].path);
-      w.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
+    if (results.pairsOfSubmissions) {
+      // By name, not position: the files' numbers, then the submissions'.
+      w.StartObject();
+      for (size_t f = 0; f < embeddedFiles.size(); ++f) {
+        w.Key(Number(static_cast<int64_t>(f)).c_str());
+        const std::string path = ToValidUtf8(results.files[static_cast<size_t>(embeddedFiles[f])].path);
+        w.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
+      }
+      for (size_t k = 0; k < results.submissions.size(); ++k) {
+        w.Key(SubmissionKey(static_cast<int32_t>(k)).c_str());
+        const std::string path = ToValidUtf8(ShownPath(results, results.submissions[k]));
+        w.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
+      }
+      w.EndObject();
+    } else {
+      w.StartArray();
+      for (const int32_t file : embeddedFiles) {
+        const std::string path = ToValidUtf8(results.files[static_cast<size_t>(file)].path);
+        w.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
+      }
+      w.EndArray();
     }
-    w.EndArray();
     w.Key("sets");
     w.StartArray();
     for (const auto& places : sets) {
@@ -250,11 +281,23 @@ class HtmlReport final : public ReportWriter {
     w.EndArray();
     w.Key("pairs");
     w.StartArray();
-    for (size_t i = 0; i < tablePairs; ++i) {
-      w.StartArray();
-      w.Int(Embed(results, results.pairs[i].fileA));
-      w.Int(Embed(results, results.pairs[i].fileB));
-      w.EndArray();
+    if (results.pairsOfSubmissions) {
+      // The page names a submission "s" and its index, beside its files'
+      // numbers in each data set's files, so a pair filters as files do.
+      for (size_t i = 0; i < tablePairs; ++i) {
+        w.StartArray();
+        for (const int32_t side : {results.pairs[i].fileA, results.pairs[i].fileB}) {
+          w.String(SubmissionKey(side).c_str());
+        }
+        w.EndArray();
+      }
+    } else {
+      for (size_t i = 0; i < tablePairs; ++i) {
+        w.StartArray();
+        w.Int(Embed(results, results.pairs[i].fileA));
+        w.Int(Embed(results, results.pairs[i].fileB));
+        w.EndArray();
+      }
     }
     w.EndArray();
     w.EndObject();
@@ -289,8 +332,8 @@ class HtmlReport final : public ReportWriter {
               "</tr></thead>\n<tbody>\n");
     for (size_t i = 0; i < tablePairs; ++i) {
       const FilePair& p = results.pairs[i];
-      const std::string a = ShownPath(results, results.files[static_cast<size_t>(p.fileA)].path);
-      const std::string b = ShownPath(results, results.files[static_cast<size_t>(p.fileB)].path);
+      const std::string a = ShownPath(results, PairMemberPath(results, p.fileA));
+      const std::string b = ShownPath(results, PairMemberPath(results, p.fileB));
       const std::string link = "#pair-" + Number(static_cast<int64_t>(i));
       out.Write("<tr><td class=\"num\" data-v=\"" + Number(static_cast<int64_t>(i + 1)) + "\">" +
                 "<a href=\"" + link + "\">" + Number(static_cast<int64_t>(i + 1)) + "</a></td>");
@@ -322,7 +365,18 @@ class HtmlReport final : public ReportWriter {
     out.Write("<td class=\"num\" data-v=\"" + value + "\">" + text + "</td>");
   }
 
-  // A matrix of the files of the best pairs; a cell's colour is the pair's
+  static std::string SubmissionKey(int32_t submission) {
+    return "s" + Number(static_cast<int64_t>(submission));
+  }
+
+  // A file's name, or a submission's (its folder's name without the '/').
+  static std::string MapName(const SearchState& results, int32_t member) {
+    std::string path = PairMemberPath(results, member);
+    if (results.pairsOfSubmissions && !path.empty() && path.back() == '/') path.pop_back();
+    return path.substr(path.find_last_of('/') + 1);
+  }
+
+  // A matrix of the files (or submissions) of the best pairs; a cell's colour is the pair's
   // similarity and a click shows its data sets.
   void WriteMap(const SearchState& results) {
     std::vector<int32_t> files;
@@ -343,7 +397,7 @@ class HtmlReport final : public ReportWriter {
     const size_t cell = std::max<size_t>(6, std::min<size_t>(24, 600 / n));
     size_t longestName = 0;
     for (const int32_t f : files) {
-      const std::string& path = results.files[static_cast<size_t>(f)].path;
+      const std::string& path = MapName(results, f);
       longestName = std::max(longestName, std::min<size_t>(36, path.size() - path.find_last_of('/') - 1));
     }
     const size_t label = 12 + 7 * longestName;
@@ -353,8 +407,8 @@ class HtmlReport final : public ReportWriter {
               "width=\"" + Number(static_cast<int64_t>(size)) + "\" height=\"" +
               Number(static_cast<int64_t>(size)) + "\">\n");
     for (size_t i = 0; i < n; ++i) {
-      const std::string& path = results.files[static_cast<size_t>(files[i])].path;
-      const std::string name = path.substr(path.find_last_of('/') + 1);
+      const std::string& path = PairMemberPath(results, files[i]);
+      const std::string name = MapName(results, files[i]);
       const std::string y = Number(static_cast<int64_t>(label + i * cell + cell - 2));
       out.Write("<text x=\"" + Number(static_cast<int64_t>(label - 4)) + "\" y=\"" + y +
                 "\" text-anchor=\"end\"><title>" + HtmlText(path) + "</title>" +
@@ -371,8 +425,8 @@ class HtmlReport final : public ReportWriter {
       if (a == position.end() || b == position.end()) continue;
       const std::string shade = Fraction(0.15 + 0.85 * p.similarity);
       const std::string title =
-          HtmlText(results.files[static_cast<size_t>(p.fileA)].path) + " and " +
-          HtmlText(results.files[static_cast<size_t>(p.fileB)].path) + ": " + Percent(p.similarity);
+          HtmlText(PairMemberPath(results, p.fileA)) + " and " +
+          HtmlText(PairMemberPath(results, p.fileB)) + ": " + Percent(p.similarity);
       for (const auto& [row, column] : {std::pair{a->second, b->second}, std::pair{b->second, a->second}}) {
         out.Write("<a href=\"#pair-" + Number(static_cast<int64_t>(i)) + "\"><rect x=\"" +
                   Number(static_cast<int64_t>(label + column * cell)) + "\" y=\"" +

@@ -1,5 +1,6 @@
 #include "report/json_report.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -72,6 +73,30 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
   }
   w.Key("failOnCopies");
   w.Bool(s.failOnCopies);
+  // Settings of later long options appear only when given, so a report of a
+  // run without them reads as it always did.
+  if (s.pairRows >= 0) {
+    w.Key("pairs");
+    w.Int(s.pairRows);
+  }
+  if (s.submissions) {
+    w.Key("submissions");
+    w.Bool(true);
+  }
+  if (!s.basePaths.empty()) {
+    w.Key("basePaths");
+    w.StartArray();
+    for (const std::string& path : s.basePaths) WriteString(w, path);
+    w.EndArray();
+  }
+  if (s.ignoreIdentifiers) {
+    w.Key("ignoreIdentifiers");
+    w.Bool(true);
+  }
+  if (s.ignoreLiterals) {
+    w.Key("ignoreLiterals");
+    w.Bool(true);
+  }
   w.EndObject();
 }
 
@@ -132,9 +157,25 @@ class JsonReport final : public ReportWriter {
       writer.Int(file.units);
       writer.Key("chars");
       writer.Int64(file.chars);
+      if (file.submission >= 0) {
+        writer.Key("submission");
+        writer.Int(file.submission);
+      }
+      if (file.group == kBaseGroup) {
+        writer.Key("base");
+        writer.Bool(true);
+      }
       writer.EndObject();
     }
     writer.EndArray();
+    if (!results.submissions.empty()) {
+      writer.Key("submissions");
+      writer.StartArray();
+      for (const std::string& submission : results.submissions) {
+        WriteString(writer, submission);
+      }
+      writer.EndArray();
+    }
   }
 
   void exclusions(const SearchState& results) override {
@@ -177,14 +218,50 @@ class JsonReport final : public ReportWriter {
     writer.EndObject();
   }
 
-  void end(const SearchState&) override {
+  void end(const SearchState& results) override {
     writer.EndArray();
+    if (settings->pairRows >= 0) WritePairs(results);
     writer.EndObject();
     stream.Put('\n');
     stream.Flush();
   }
 
  private:
+  void WritePairs(const SearchState& results) {
+    writer.Key("pairs");
+    writer.StartArray();
+    const size_t shown = std::min(results.pairs.size(), static_cast<size_t>(settings->pairRows));
+    for (size_t i = 0; i < shown; ++i) {
+      const FilePair& p = results.pairs[i];
+      writer.StartObject();
+      writer.Key("of");
+      writer.String(results.pairsOfSubmissions ? "submissions" : "files");
+      WriteTextMember(writer, "a", PairMemberPath(results, p.fileA));
+      WriteTextMember(writer, "b", PairMemberPath(results, p.fileB));
+      writer.Key("similarity");
+      writer.Double(p.similarity);
+      for (const auto& [key, value] :
+           {std::pair<const char*, int64_t>{"unitsA", p.unitsA}, {"unitsB", p.unitsB},
+            {"sharedUnitsA", p.sharedUnitsA}, {"sharedUnitsB", p.sharedUnitsB},
+            {"sharedLinesA", p.sharedLinesA}, {"sharedLinesB", p.sharedLinesB}}) {
+        writer.Key(key);
+        writer.Int64(value);
+      }
+      writer.Key("shareA");
+      writer.Double(p.shareA);
+      writer.Key("shareB");
+      writer.Double(p.shareB);
+      writer.Key("dataSets");
+      writer.Int(p.dataSets);
+      writer.Key("longestUnits");
+      writer.Int(p.longestUnits);
+      writer.Key("longestChars");
+      writer.Int(p.longestChars);
+      writer.EndObject();
+    }
+    writer.EndArray();
+  }
+
   const Settings* settings = nullptr;
   ReportOutputStream stream;
   JsonWriter writer;

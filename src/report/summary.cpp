@@ -1,5 +1,8 @@
 #include "report/summary.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/console.h"
 #include "common/settings.h"
 #include "report/exclusion_text.h"
@@ -49,6 +52,51 @@ void PrintExcludedFiles(const RunStatistics& statistics) {
     text += "\r\n";
   }
   text += "\r\n";
+  PrintLine(text);
+}
+
+std::string FormatPercent(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", fraction * 100.0);
+  return text;
+}
+
+void PrintPairs(const SearchState& results, int32_t rows) {
+  const std::vector<FilePair>& pairs = results.pairs;
+  const size_t shown = std::min(pairs.size(), static_cast<size_t>(std::max(rows, 0)));
+  const char* what = results.pairsOfSubmissions ? "submissions" : "files";
+  std::string text = "Pairs of ";
+  text += what;
+  text += " by similarity, ";
+  text += FormatNumber(static_cast<int32_t>(shown));
+  text += " of ";
+  text += FormatNumber(static_cast<int32_t>(std::min<size_t>(pairs.size(), INT32_MAX)));
+  text += ":\r\n";
+  const auto side = [&results](int32_t member, int64_t shared, int64_t units, double share) {
+    std::string line = "   ";
+    line += PairMemberPath(results, member);
+    line += ": ";
+    line += std::to_string(shared);
+    line += " of ";
+    line += std::to_string(units);
+    line += " units (";
+    line += FormatPercent(share);
+    line += ")\r\n";
+    return line;
+  };
+  for (size_t i = 0; i < shown; ++i) {
+    const FilePair& p = pairs[i];
+    text += FormatNumber(static_cast<int32_t>(i + 1));
+    text += ". ";
+    text += FormatPercent(p.similarity);
+    text += " similar, ";
+    text += FormatNumber(p.dataSets);
+    text += " data set(s), longest ";
+    text += FormatNumber(p.longestUnits);
+    text += " units\r\n";
+    text += side(p.fileA, p.sharedUnitsA, p.unitsA, p.shareA);
+    text += side(p.fileB, p.sharedUnitsB, p.unitsB, p.shareB);
+  }
   PrintLine(text);
 }
 

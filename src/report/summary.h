@@ -3,11 +3,19 @@
 #include <string>
 
 #include "search/run_statistics.h"
+#include "search/search_state.h"
 
 namespace krov {
 
 void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
                   bool omitRunDetails);
 void PrintExcludedFiles(const RunStatistics& statistics);
+
+// The pairs of files (or submissions) most alike, best first, at most
+// `rows` of them (--pairs).
+void PrintPairs(const SearchState& results, int32_t rows);
+
+// A fraction as a percentage with one decimal: "85.3%".
+std::string FormatPercent(double fraction);
 
 }  // namespace krov

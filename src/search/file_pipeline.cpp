@@ -45,6 +45,8 @@ void CommitFile(const FileJob& job, ReadResult& result) {
   record.path = job.path;
   record.name = job.name;
   record.language = job.language;
+  record.submission = job.submission;
+  record.group = job.group;
   searchState.files.push_back(std::move(record));
   const int32_t index = static_cast<int32_t>(searchState.files.size() - 1);
   switch (result.outcome) {

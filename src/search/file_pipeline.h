@@ -24,6 +24,7 @@ struct FileJob {
   std::string name;
   Language language = Language::Unknown;
   uint8_t group = 0;
+  int32_t submission = -1;  // with --submissions: index into searchState.submissions
   bool toRead = true;
   ExclusionReason reason = ExclusionReason::UnknownExtension;
   std::string other;  // the file the exclusion names, if any

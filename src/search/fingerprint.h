@@ -4,6 +4,10 @@
 
 namespace krov {
 
+// The group of a base file (--base): text handed out to everybody, which
+// the search knows but never reports.
+constexpr uint8_t kBaseGroup = 2;
+
 struct Fingerprint {
   uint32_t crc = 0;          // CRC-32 of the window text, newest unit first
   int32_t fileIndex = -1;
@@ -11,7 +15,7 @@ struct Fingerprint {
   int64_t offset = -1;       // file offset of that unit
   int32_t line = -1;         // its line number
   int32_t lineCount = -1;    // lines from the first to the last unit
-  uint8_t group = 255;       // 0 suspicious file, 1 plagiarism source
+  uint8_t group = 255;       // 0 suspicious file, 1 plagiarism source, or kBaseGroup
   int32_t chars = 0;         // characters covered
   int32_t lastUnitChars = 0; // characters of the window's newest unit
   int32_t units = 0;         // units covered by a place (0 for a window)

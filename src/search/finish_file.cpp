@@ -2,10 +2,47 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "search/search_state.h"
 
 namespace krov {
+namespace {
+
+// Text of a base file never counts, not even at the edge of a fragment: a
+// window that shares a unit with a window found in a base file is left out
+// (neither remembered nor matched), so a copy's places begin and end
+// outside the handed-out text.
+std::vector<bool> WindowsTouchingBaseText(const RingBuffer& ringBuffer) {
+  const size_t windows = ringBuffer.fingerprintCount();
+  const size_t n = static_cast<size_t>(WindowUnits(ringBuffer.settings));
+  // The units each base window covers: +1 where it starts, -1 after it ends.
+  std::vector<int32_t> edges(windows + n + 1, 0);
+  bool any = false;
+  Fingerprint found;
+  for (size_t w = 0; w < windows; ++w) {
+    const CrcKey key{ringBuffer.windowCrcs[w], ringBuffer.windowChecks[w]};
+    if (searchState.fingerprintIndex.find(key, found) && found.group == kBaseGroup) {
+      ++edges[w];
+      --edges[w + n];
+      any = true;
+    }
+  }
+  std::vector<bool> skip;
+  if (!any) return skip;
+  // A window is left out when any of its n units is covered.
+  std::vector<int32_t> coveredBefore(windows + n + 1, 0);
+  int32_t depth = 0;
+  for (size_t u = 0; u < windows + n; ++u) {
+    depth += edges[u];
+    coveredBefore[u + 1] = coveredBefore[u] + (depth > 0 ? 1 : 0);
+  }
+  skip.resize(windows);
+  for (size_t w = 0; w < windows; ++w) skip[w] = coveredBefore[w + n] - coveredBefore[w] > 0;
+  return skip;
+}
+
+}  // namespace
 
 bool FinishFile(RingBuffer& ringBuffer) {
   SearchState& state = searchState;
@@ -16,6 +53,12 @@ bool FinishFile(RingBuffer& ringBuffer) {
     // A file is read right after it was appended, so its record is the last.
     assert(index + 1 == state.files.size());
     assert(static_cast<size_t>(found->second) < index);
+    const FileRecord& copy = state.files[index];
+    const FileRecord& original = state.files[static_cast<size_t>(found->second)];
+    if (ringBuffer.group != kBaseGroup && original.group != kBaseGroup) {
+      state.copies.push_back(WholeFileCopy{found->second, copy.submission, ringBuffer.unitCount,
+                                           ringBuffer.lastLine, ringBuffer.group});
+    }
     state.statistics.recordExclusion(state.files[index].path, ExclusionReason::Copy,
                                      state.files[static_cast<size_t>(found->second)].path);
     state.files.pop_back();
@@ -34,6 +77,10 @@ bool FinishFile(RingBuffer& ringBuffer) {
   state.fingerprintIndex.addFile(ringBuffer.fileIndex, ringBuffer.group,
                                  WindowUnits(ringBuffer.settings), ringBuffer.units,
                                  ringBuffer.windowChecks);
+  if (ringBuffer.group == kBaseGroup) ++state.baseFiles;
+  const std::vector<bool> skip = state.baseFiles > 0 && ringBuffer.group != kBaseGroup
+                                     ? WindowsTouchingBaseText(ringBuffer)
+                                     : std::vector<bool>();
   // Look-ups land all over the index. The slots of the next batch of windows
   // are asked for together while this batch is matched: spread out, one
   // request per window, each waited for its page-table walk on its own.
@@ -46,6 +93,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
         state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[ahead]);
       }
     }
+    if (!skip.empty() && skip[w]) continue;
     FeedFingerprint(ringBuffer.fingerprint(w), ringBuffer.fingerprintCheck(w), ringBuffer.tracker);
   }
   FlushFragment(ringBuffer.tracker);

@@ -14,6 +14,10 @@ void FeedFingerprint(const Fingerprint& fingerprint, uint64_t check, FragmentTra
   // A new text is only remembered: the current fragment goes on unless a
   // later window fails to extend it.
   if (!searchState.fingerprintIndex.findOrInsert(key, fingerprint, old)) return;
+  // Base files are read first, so the index holds any text of theirs as a
+  // base window: that text neither starts nor extends a fragment, and a base
+  // file's own repeats are nobody's copy.
+  if (fingerprint.group == kBaseGroup || old.group == kBaseGroup) return;
   ExtendOrStart(tracker, fingerprint, check, old);
 }
 

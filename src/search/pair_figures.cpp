@@ -1,6 +1,7 @@
 #include "search/pair_figures.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <utility>
 
@@ -28,6 +29,14 @@ int64_t CoveredLength(std::vector<Span>& spans) {
   return covered;
 }
 
+// A side of a submission pair spans several files: each file's units (and
+// lines) are numbered in a range of their own, so spans of different files
+// never merge.
+Span SpanOf(int64_t file, int64_t first, int64_t count) {
+  const int64_t base = file << 32;
+  return Span{base + first, base + first + count};
+}
+
 // What one side of a pair collects before the union is taken.
 struct Side {
   std::vector<Span> units;
@@ -42,48 +51,73 @@ struct PairWork {
   int32_t longestChars = 0;
 };
 
-}  // namespace
+using PairMap = std::map<std::pair<int32_t, int32_t>, PairWork>;
 
-std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesGiven) {
-  std::map<std::pair<int32_t, int32_t>, PairWork> work;
-  std::vector<const Fingerprint*> places;
+// Who a pair joins: each file's member (the file itself, or its submission)
+// and the units of each member.
+struct Members {
+  std::vector<int32_t> ofFile;
+  std::vector<int64_t> units;
+};
+
+// copiesOf[f]: the file table indexes given to the whole-file copies of
+// file f (after the table's own), or empty when copies are not paired.
+void CollectDataSets(const SearchState& results, bool sourcesGiven, const Members& members,
+                     const std::vector<std::vector<int32_t>>& copiesOf, PairMap& work) {
+  const auto memberOf = [&members](const Fingerprint& p) {
+    return members.ofFile[static_cast<size_t>(p.fileIndex)];
+  };
+  std::vector<Fingerprint> places;
   for (const DataSet* dataSet : results.reportOrder) {
     places.clear();
-    for (const Fingerprint& place : dataSet->places) places.push_back(&place);
-    std::sort(places.begin(), places.end(), [](const Fingerprint* x, const Fingerprint* y) {
-      return x->fileIndex < y->fileIndex;
+    for (const Fingerprint& place : dataSet->places) {
+      places.push_back(place);
+      // A copy left out of the search has its original's text, places too.
+      const size_t f = static_cast<size_t>(place.fileIndex);
+      if (f >= copiesOf.size()) continue;
+      for (const int32_t copy : copiesOf[f]) {
+        Fingerprint copyPlace = place;
+        copyPlace.fileIndex = copy;
+        copyPlace.group = results.copies[static_cast<size_t>(copy) - results.files.size()].group;
+        places.push_back(copyPlace);
+      }
+    }
+    std::sort(places.begin(), places.end(), [&memberOf](const Fingerprint& x, const Fingerprint& y) {
+      return memberOf(x) < memberOf(y);
     });
-    // Runs of places of one file; each pair of runs of different files.
+    // Runs of places of one member; each pair of runs of different members.
     for (size_t i = 0; i < places.size();) {
       size_t iEnd = i;
-      while (iEnd < places.size() && places[iEnd]->fileIndex == places[i]->fileIndex) ++iEnd;
+      while (iEnd < places.size() && memberOf(places[iEnd]) == memberOf(places[i])) ++iEnd;
       for (size_t j = iEnd; j < places.size();) {
         size_t jEnd = j;
-        while (jEnd < places.size() && places[jEnd]->fileIndex == places[j]->fileIndex) ++jEnd;
-        if (!sourcesGiven || places[i]->group != places[j]->group) {
-          PairWork& pair = work[{places[i]->fileIndex, places[j]->fileIndex}];
+        while (jEnd < places.size() && memberOf(places[jEnd]) == memberOf(places[j])) ++jEnd;
+        if (!sourcesGiven || places[i].group != places[j].group) {
+          PairWork& pair = work[{memberOf(places[i]), memberOf(places[j])}];
           ++pair.dataSets;
           const auto add = [&pair](Side& side, const Fingerprint& p) {
-            side.units.push_back(Span{p.unitIndex, int64_t{p.unitIndex} + p.units});
-            side.lines.push_back(Span{p.line, int64_t{p.line} + p.lineCount});
+            side.units.push_back(SpanOf(p.fileIndex, p.unitIndex, p.units));
+            side.lines.push_back(SpanOf(p.fileIndex, p.line, p.lineCount));
             pair.longestUnits = std::max(pair.longestUnits, p.units);
             pair.longestChars = std::max(pair.longestChars, p.chars);
           };
-          for (size_t k = i; k < iEnd; ++k) add(pair.a, *places[k]);
-          for (size_t k = j; k < jEnd; ++k) add(pair.b, *places[k]);
+          for (size_t k = i; k < iEnd; ++k) add(pair.a, places[k]);
+          for (size_t k = j; k < jEnd; ++k) add(pair.b, places[k]);
         }
         j = jEnd;
       }
       i = iEnd;
     }
   }
+}
 
+std::vector<FilePair> FinishPairs(PairMap& work, const Members& members) {
   std::vector<FilePair> pairs;
   pairs.reserve(work.size());
-  for (auto& [files, pairWork] : work) {
+  for (auto& [ids, pairWork] : work) {
     FilePair pair;
-    pair.fileA = files.first;
-    pair.fileB = files.second;
+    pair.fileA = ids.first;
+    pair.fileB = ids.second;
     pair.sharedUnitsA = CoveredLength(pairWork.a.units);
     pair.sharedUnitsB = CoveredLength(pairWork.b.units);
     pair.sharedLinesA = CoveredLength(pairWork.a.lines);
@@ -91,8 +125,10 @@ std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesG
     pair.dataSets = pairWork.dataSets;
     pair.longestUnits = pairWork.longestUnits;
     pair.longestChars = pairWork.longestChars;
-    const int64_t unitsA = results.files[static_cast<size_t>(pair.fileA)].units;
-    const int64_t unitsB = results.files[static_cast<size_t>(pair.fileB)].units;
+    const int64_t unitsA = members.units[static_cast<size_t>(pair.fileA)];
+    const int64_t unitsB = members.units[static_cast<size_t>(pair.fileB)];
+    pair.unitsA = unitsA;
+    pair.unitsB = unitsB;
     pair.shareA = unitsA > 0 ? static_cast<double>(pair.sharedUnitsA) / unitsA : 0;
     pair.shareB = unitsB > 0 ? static_cast<double>(pair.sharedUnitsB) / unitsB : 0;
     pair.similarity = unitsA + unitsB > 0
@@ -110,6 +146,83 @@ std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesG
     return x.fileB < y.fileB;
   });
   return pairs;
+}
+
+}  // namespace
+
+std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesGiven) {
+  Members members;
+  for (size_t f = 0; f < results.files.size(); ++f) {
+    members.ofFile.push_back(static_cast<int32_t>(f));
+    members.units.push_back(results.files[f].units);
+  }
+  PairMap work;
+  CollectDataSets(results, sourcesGiven, members, {}, work);
+  return FinishPairs(work, members);
+}
+
+std::vector<FilePair> ComputeSubmissionPairs(const SearchState& results, bool sourcesGiven) {
+  Members members;
+  members.units.assign(results.submissions.size(), 0);
+  for (const FileRecord& file : results.files) {
+    // Base files belong to no submission; they have no places either.
+    members.ofFile.push_back(file.submission);
+    if (file.submission < 0) continue;
+    assert(static_cast<size_t>(file.submission) < results.submissions.size());
+    members.units[static_cast<size_t>(file.submission)] += file.units;
+  }
+  // A copy is numbered after every file of the table, so its units are
+  // never merged with a file's.
+  const int64_t firstCopy = static_cast<int64_t>(results.files.size());
+  std::vector<std::vector<int32_t>> copiesOf(results.files.size());
+  for (size_t k = 0; k < results.copies.size(); ++k) {
+    const WholeFileCopy& copy = results.copies[k];
+    members.units[static_cast<size_t>(copy.submission)] += copy.units;
+    members.ofFile.push_back(copy.submission);
+    copiesOf[static_cast<size_t>(copy.original)].push_back(static_cast<int32_t>(firstCopy + static_cast<int64_t>(k)));
+  }
+  PairMap work;
+  CollectDataSets(results, sourcesGiven, members, copiesOf, work);
+  // Besides the places they inherit, an original and its copies share
+  // their whole text, each with every other.
+  struct Holder {
+    int64_t file;  // a file table index, or a copy's number after them
+    int32_t submission;
+    uint8_t group;
+  };
+  for (size_t original = 0; original < copiesOf.size(); ++original) {
+    if (copiesOf[original].empty()) continue;
+    const FileRecord& file = results.files[original];
+    std::vector<Holder> holders{{static_cast<int64_t>(original), file.submission, file.group}};
+    for (const int32_t copy : copiesOf[original]) {
+      const WholeFileCopy& record = results.copies[static_cast<size_t>(copy) - results.files.size()];
+      holders.push_back(Holder{copy, record.submission, record.group});
+    }
+    for (size_t i = 0; i < holders.size(); ++i) {
+      for (size_t j = i + 1; j < holders.size(); ++j) {
+        Holder x = holders[i];
+        Holder y = holders[j];
+        if (x.submission == y.submission || x.submission < 0) continue;
+        if (sourcesGiven && x.group == y.group) continue;
+        if (y.submission < x.submission) std::swap(x, y);
+        PairWork& pair = work[{x.submission, y.submission}];
+        for (const auto& [side, holder] : {std::pair<Side*, Holder>{&pair.a, x}, {&pair.b, y}}) {
+          side->units.push_back(SpanOf(holder.file, 0, file.units));
+          side->lines.push_back(SpanOf(holder.file, 1, file.lineCount));
+        }
+        pair.longestUnits = std::max(pair.longestUnits, file.units);
+        pair.longestChars = std::max(
+            pair.longestChars, static_cast<int32_t>(std::min<int64_t>(file.chars, INT32_MAX)));
+      }
+    }
+  }
+  return FinishPairs(work, members);
+}
+
+void ComputePairs(SearchState& results, bool sourcesGiven) {
+  results.pairsOfSubmissions = !results.submissions.empty();
+  results.pairs = results.pairsOfSubmissions ? ComputeSubmissionPairs(results, sourcesGiven)
+                                             : ComputeFilePairs(results, sourcesGiven);
 }
 
 }  // namespace krov

@@ -8,8 +8,10 @@ namespace krov {
 
 struct SearchState;
 
+// Figures of two files, or of two submissions (each side then stands for
+// all the files of its submission).
 struct FilePair {
-  int32_t fileA = -1;  // file table indexes, fileA < fileB
+  int32_t fileA = -1;  // file table (or submission) indexes, fileA < fileB
   int32_t fileB = -1;
   // Units (and lines) of each file covered by its places in data sets that
   // also have a place in the other file; overlapping places count once.
@@ -17,6 +19,8 @@ struct FilePair {
   int64_t sharedUnitsB = 0;
   int64_t sharedLinesA = 0;
   int64_t sharedLinesB = 0;
+  int64_t unitsA = 0;        // all units of each side
+  int64_t unitsB = 0;
   int32_t dataSets = 0;      // data sets with places in both files
   int32_t longestUnits = 0;  // the longest place of either file among them
   int32_t longestChars = 0;
@@ -29,5 +33,16 @@ struct FilePair {
 // first: by similarity, then by shared units, then by file order. With
 // plagiarism sources (-p), only pairs of a suspicious file and a source.
 std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesGiven);
+
+// The same over submissions: every pair of different submissions that share
+// a data set or a whole file (a file left out as a copy of a file of the
+// other submission counts as shared in full on both sides). A submission's
+// units are those of its files, its copies included. Files of one
+// submission are never paired.
+std::vector<FilePair> ComputeSubmissionPairs(const SearchState& results, bool sourcesGiven);
+
+// What the reports show: submission pairs when there are submissions, else
+// file pairs; sets results.pairs and results.pairsOfSubmissions.
+void ComputePairs(SearchState& results, bool sourcesGiven);
 
 }  // namespace krov

@@ -10,7 +10,17 @@ void SearchState::clear() {
   fingerprintIndex.clear();
   std::vector<DataSet*>().swap(reportOrder);
   std::vector<FilePair>().swap(pairs);
+  std::vector<std::string>().swap(submissions);
+  std::vector<WholeFileCopy>().swap(copies);
+  pairsOfSubmissions = false;
+  baseFiles = 0;
   dataSets.clear();
+}
+
+const std::string& PairMemberPath(const SearchState& results, int32_t member) {
+  const size_t i = static_cast<size_t>(member);
+  if (results.pairsOfSubmissions) return results.submissions.at(i);
+  return results.files.at(i).path;
 }
 
 }  // namespace krov

@@ -27,6 +27,18 @@ struct FileRecord {
   bool processed = false;
   std::string path;  // full path: folder with its trailing '/', then the name
   std::string name;  // as the directory search returned it
+  int32_t submission = -1;  // index into SearchState::submissions; -1 without them
+  uint8_t group = 0;        // as its places': 0 suspicious, 1 plagiarism source
+};
+
+// A file left out because its text is another file's, kept so that pairs of
+// submissions count it: what it shares is its whole text.
+struct WholeFileCopy {
+  int32_t original = -1;    // file table index of the file it repeats
+  int32_t submission = -1;  // the copy's own submission
+  int32_t units = 0;
+  int32_t lines = 0;
+  uint8_t group = 0;
 };
 
 struct SearchState {
@@ -38,8 +50,15 @@ struct SearchState {
   // report order's pointers stay valid while data sets are added.
   std::map<CrcKey, DataSet> dataSets;
   std::vector<DataSet*> reportOrder;  // points into dataSets
-  // Filled only for the reports that show them (ComputeFilePairs).
+  // With --submissions: each submission's full path (a folder with its
+  // trailing '/', or a file), in the order they were met.
+  std::vector<std::string> submissions;
+  std::vector<WholeFileCopy> copies;
+  // Filled only for the reports that show them (ComputePairs): pairs of
+  // files, or of submissions when there are submissions.
   std::vector<FilePair> pairs;
+  bool pairsOfSubmissions = false;
+  int32_t baseFiles = 0;  // base files read so far (--base)
   std::string baseDirectory;
   RunStatistics statistics;
 
@@ -49,5 +68,8 @@ struct SearchState {
 };
 
 extern SearchState searchState;
+
+// The path a pair's fileA or fileB names: a file's, or a submission's.
+const std::string& PairMemberPath(const SearchState& results, int32_t member);
 
 }  // namespace krov

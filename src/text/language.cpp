@@ -1,6 +1,9 @@
 #include "text/language.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/ascii.h"
 #include "platform/file_system.h"
@@ -65,6 +68,52 @@ LanguageRow Row(Language value, const char* key, const char* name, const char* n
   return row;
 }
 
+// The keyword lists of the six families (text has none).
+constexpr const char* kCppKeywords =
+    "alignas alignof and asm auto bool break case catch char char16_t char32_t class const "
+    "const_cast constexpr continue decltype default define defined delete do double "
+    "dynamic_cast elif else endif enum error explicit export extern false final float for "
+    "friend goto if ifdef ifndef include inline int line long mutable namespace new noexcept "
+    "not nullptr operator or override pragma private protected public register "
+    "reinterpret_cast restrict return short signed sizeof static static_assert static_cast "
+    "struct switch template this throw true try typedef typeid typename undef union unsigned "
+    "using virtual void volatile wchar_t while _Bool";
+// Java, and JavaScript, whose files the Java row reads by default.
+constexpr const char* kJavaKeywords =
+    "abstract assert async await boolean break byte case catch char class const continue "
+    "debugger default delete do double else enum export extends false final finally float "
+    "for function goto if implements import in instanceof int interface let long native new "
+    "null of package private protected public return short static strictfp super switch "
+    "synchronized this throw throws transient true try typeof undefined var void volatile "
+    "while with yield";
+constexpr const char* kCSharpKeywords =
+    "abstract as async await base bool break byte case catch char checked class const "
+    "continue decimal default delegate do double else enum event explicit extern false "
+    "finally fixed float for foreach get goto if implicit in int interface internal is lock "
+    "long namespace new null object operator out override params partial private protected "
+    "public readonly ref return sbyte sealed set short sizeof stackalloc static string "
+    "struct switch this throw true try typeof uint ulong unchecked unsafe ushort using value "
+    "var virtual void volatile where while yield";
+constexpr const char* kDelphiKeywords =
+    "AND ARRAY AS ASM BEGIN BOOLEAN CASE CHAR CLASS CONST CONSTRUCTOR DESTRUCTOR DIV DO "
+    "DOWNTO ELSE END EXCEPT EXPORTS FALSE FILE FINALIZATION FINALLY FOR FUNCTION GOTO IF "
+    "IMPLEMENTATION IN INHERITED INITIALIZATION INLINE INTEGER INTERFACE IS LABEL LIBRARY MOD "
+    "NIL NOT OBJECT OF OR OUT OVERRIDE PACKED PRIVATE PROCEDURE PROGRAM PROPERTY PROTECTED "
+    "PUBLIC PUBLISHED RAISE REAL RECORD REPEAT RESOURCESTRING RESULT SET SHL SHR STRING THEN "
+    "THREADVAR TO TRUE TRY TYPE UNIT UNTIL USES VAR VIRTUAL WHILE WITH XOR";
+constexpr const char* kVbKeywords =
+    "ADDHANDLER ADDRESSOF ALIAS AND ANDALSO AS BOOLEAN BYREF BYTE BYVAL CALL CASE CATCH CBOOL "
+    "CBYTE CCHAR CDATE CDBL CDEC CHAR CINT CLASS CLNG COBJ CONST CONTINUE CSNG CSTR CTYPE DATE "
+    "DECIMAL DECLARE DEFAULT DELEGATE DIM DIRECTCAST DO DOUBLE EACH ELSE ELSEIF END ENUM ERASE "
+    "ERROR EVENT EXIT FALSE FINALLY FOR FRIEND FUNCTION GET GLOBAL GOSUB GOTO HANDLES IF "
+    "IMPLEMENTS IMPORTS IN INHERITS INTEGER INTERFACE IS ISNOT LET LIB LIKE LONG LOOP ME MOD "
+    "MODULE MUSTINHERIT MUSTOVERRIDE MYBASE MYCLASS NAMESPACE NEW NEXT NOT NOTHING "
+    "NOTINHERITABLE NOTOVERRIDABLE OBJECT OF ON OPERATOR OPTION OPTIONAL OR ORELSE OVERLOADS "
+    "OVERRIDABLE OVERRIDES PARAMARRAY PARTIAL PRIVATE PROPERTY PROTECTED PUBLIC RAISEEVENT "
+    "READONLY REDIM REM REMOVEHANDLER RESUME RETURN SELECT SET SHADOWS SHARED SHORT SINGLE "
+    "STATIC STEP STOP STRING STRUCTURE SUB SYNCLOCK THEN THROW TO TRUE TRY TRYCAST TYPEOF "
+    "USING VARIANT WEND WHEN WHILE WITH WITHEVENTS WRITEONLY XOR";
+
 // The six specified families keep their rules exactly: no escapes, a
 // constant ends at the first quote of its kind or at its line's end.
 void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
@@ -73,6 +122,8 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   cpp.lineComments[0] = Line("//");
   cpp.blockComments[0] = Block("/*", "*/", false);
   cpp.strings[0] = Plain('"');
+  cpp.characterQuote = '\'';
+  cpp.keywords = kCppKeywords;
   rows.push_back(cpp);
 
   LanguageRow csharp = cpp;
@@ -81,6 +132,7 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   csharp.name = "C#";
   csharp.names = "C#";
   csharp.extensions = "cs";
+  csharp.keywords = kCSharpKeywords;
   rows.push_back(csharp);
 
   LanguageRow delphi = Row(Language::Delphi, "delphi", "Delphi", "DELPHI", "pas,dpr,dpk,inc");
@@ -90,6 +142,7 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   delphi.blockComments[0] = Block("(*", "*)", false);
   delphi.blockComments[1] = Block("{", "}", false, false);
   delphi.strings[0] = Plain('\'');
+  delphi.keywords = kDelphiKeywords;
   rows.push_back(delphi);
 
   LanguageRow java = cpp;
@@ -99,6 +152,7 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   java.names = "JAVA";
   java.extensions = "java,jad,jsl";
   java.defaultOnlyExtensions = "js";
+  java.keywords = kJavaKeywords;
   rows.push_back(java);
 
   LanguageRow text = Row(Language::Text, "text", "Text", "TEXT", "txt");
@@ -110,6 +164,7 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   vb.foldCase = true;
   vb.lineComments[0] = Line("'");
   vb.strings[0] = Plain('"');
+  vb.keywords = kVbKeywords;
   rows.push_back(vb);
 }
 
@@ -314,6 +369,26 @@ Language languageOfPath(const std::string& path, bool allLanguages, Language als
 }
 
 const char* languageName(Language language) { return languageRow(language).name; }
+
+const KeywordSet* languageKeywords(Language language) {
+  // Every row's list split once, on the first file that asks.
+  static const std::unordered_map<int32_t, KeywordSet> kSets = [] {
+    std::unordered_map<int32_t, KeywordSet> sets;
+    for (const LanguageRow* row : LanguageRows()) {
+      if (row->keywords == nullptr) continue;
+      KeywordSet& set = sets[static_cast<int32_t>(row->value)];
+      std::string_view words = row->keywords;
+      while (!words.empty()) {
+        const size_t blank = std::min(words.find(' '), words.size());
+        set.insert(words.substr(0, blank));
+        words.remove_prefix(std::min(blank + 1, words.size()));
+      }
+    }
+    return sets;
+  }();
+  const auto found = kSets.find(static_cast<int32_t>(language));
+  return found == kSets.end() ? nullptr : &found->second;
+}
 
 const char* languageKey(Language language) { return languageRow(language).key; }
 

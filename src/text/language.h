@@ -5,6 +5,8 @@
 // settings listing and the help read it; adding a language is adding a row.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/settings.h"
@@ -90,6 +92,13 @@ struct LanguageRow {
   // An apostrophe right after a word is part of the name (Haskell x').
   bool primeNames = false;
   SpecialForm special = SpecialForm::None;
+  // The words --ignore-identifiers keeps, space-separated (upper case where
+  // case is folded): reserved words, literal words such as true and null,
+  // and the preprocessor's. Null: the language has no identifiers to mask.
+  const char* keywords = nullptr;
+  // A quote of character constants that stay code by default (C's 'x') but
+  // are one literal for --ignore-literals; a backslash escapes in them.
+  char characterQuote = 0;
 };
 
 // Every row but Unknown's, in table order (the six families first).
@@ -107,6 +116,12 @@ Language languageOfPath(const std::string& path, bool allLanguages = false,
 
 // "C++", "Java", ...; "Unknown" for Unknown and any value without a row.
 const char* languageName(Language language);
+
+// The keywords of a language, or null when it has no identifiers to mask
+// (no keyword list). Words of the languages that fold case are in capitals,
+// as their units show them.
+using KeywordSet = std::unordered_set<std::string_view>;
+const KeywordSet* languageKeywords(Language language);
 
 // The stable lower-case key: "c++", "java", "c#", "python"; "unknown".
 const char* languageKey(Language language);

@@ -1,6 +1,7 @@
 #include "text/normalizer.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "text/language.h"
 
@@ -68,6 +69,11 @@ bool ListHas(const char* list, const char* word, int length) {
   }
 }
 
+// What a masked word becomes (--ignore-identifiers, --ignore-literals): one
+// byte of a word's class, so blanks around it survive as around any word.
+constexpr char kIdentifierMark = '_';
+constexpr char kLiteralMark = '0';
+
 int Length(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 
 class Normalizer {
@@ -83,6 +89,9 @@ class Normalizer {
         compress(settings.compressWhiteSpaces),
         skipComments(settings.skipComments),
         skipStrings(settings.skipStrings),
+        keywords(languageKeywords(row.value)),
+        maskIdentifiers(settings.ignoreIdentifiers && keywords != nullptr),
+        maskLiterals(settings.ignoreLiterals && keywords != nullptr),
         lineStart(reader.startPosition),
         unitOffset(reader.startPosition) {
     for (int i = 0; i < 3; ++i) {
@@ -122,6 +131,7 @@ class Normalizer {
   bool closesLineBlock();
   Current skipLineBlock();
   int extendRun();
+  void maskWord();
   void skipUntil(uint16_t stops);
   inline int completeToken(CharClass next);
   inline void startToken(Current current);
@@ -142,6 +152,14 @@ class Normalizer {
   const bool compress;
   const bool skipComments;
   const bool skipStrings;
+  const KeywordSet* const keywords;
+  const bool maskIdentifiers;
+  const bool maskLiterals;
+  // A constant was just passed over (--ignore-literals): its mark is the
+  // next token, placed where the constant began.
+  bool literalPassed = false;
+  uint32_t literalLine = 0;
+  int64_t literalOffset = 0;
   // The lengths of the row's comment openers (0: no such form).
   int lineOpenLength[3];
   int blockOpenLength[3];
@@ -221,13 +239,22 @@ void Normalizer::buildTable() {
   const auto special = [this](char c) {
     table[static_cast<unsigned char>(c)].cls = CharClass::Special;
   };
-  if (skipStrings) {
+  // Constants that --ignore-literals turns into one mark: character
+  // constants kept as code, and the string constants that -g keeps.
+  if (maskLiterals && row.characterQuote != 0) {
+    special(row.characterQuote);
+    stopBit(static_cast<unsigned char>(row.characterQuote));
+    stopBit('\\');
+  }
+  if (skipStrings || maskLiterals) {
     for (const StringForm& form : row.strings) {
       if (form.quote == 0) continue;
       special(form.quote);
       stopBit(static_cast<unsigned char>(form.quote));
       if (form.backslash) stopBit('\\');
     }
+  }
+  if (skipStrings) {
     if (row.hashRaw) special('#');
     if (row.longBrackets) {
       special('[');
@@ -267,6 +294,13 @@ int Normalizer::run() {
   for (;;) {
     Current current = read();
     if (current.cls == CharClass::Special) current = applyRules(current);
+    if (literalPassed) {
+      literalPassed = false;
+      if (const int result = completeToken(CharClass::Word); result != 0) return result;
+      startToken({kLiteralMark, CharClass::Word});
+      tokenLine = literalLine;
+      tokenOffset = literalOffset;
+    }
     if (current.cls == CharClass::Binary) return -1;
     if (current.cls == CharClass::End) return finish();
     if (current.cls == tokenClass &&
@@ -316,6 +350,31 @@ Normalizer::Current Normalizer::applyRules(Current current) {
       if (atLineStart() && opensLineBlock()) return skipLineBlock();
       current.cls = CharClass::Punctuation;
       return current;
+    }
+    if (maskLiterals && (c == row.characterQuote || !skipStrings)) {
+      const uint32_t line = lineCount + 1;
+      const int64_t offset = bytePosition;
+      bool opened = false;
+      if (c == row.characterQuote) {
+        current = skipString(c, true, false, 1, 0);
+        opened = true;
+      } else {
+        for (const StringForm& form : row.strings) {
+          if (form.quote == c && form.quote != 0) {
+            opened = tryString(form, &current);
+            break;
+          }
+        }
+      }
+      if (opened) {
+        // Constants in a row make one mark, as one constant would.
+        if (!literalPassed) {
+          literalLine = line;
+          literalOffset = offset;
+        }
+        literalPassed = true;
+        continue;
+      }
     }
     if (skipStrings) {
       bool opened = false;
@@ -618,11 +677,26 @@ Normalizer::Current Normalizer::skipLineBlock() {
   }
 }
 
+// A word of code becomes one mark: a number (it begins with a digit) with
+// --ignore-literals, any other word but a keyword with --ignore-identifiers.
+void Normalizer::maskWord() {
+  char* const word = unit + lineLength;
+  const bool number = word[0] >= '0' && word[0] <= '9';
+  if (number ? !maskLiterals
+             : !maskIdentifiers ||
+                   keywords->count(std::string_view(word, static_cast<size_t>(tokenLength))) != 0) {
+    return;
+  }
+  word[0] = number ? kLiteralMark : kIdentifierMark;
+  tokenLength = 1;
+}
+
 // Completes the pending token now that a byte of class `next` follows it.
 int Normalizer::completeToken(CharClass next) {
   switch (tokenClass) {
     case CharClass::Word:
     case CharClass::Punctuation:
+      if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
       if (wordMode) {
         sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
       } else {
@@ -678,6 +752,7 @@ void Normalizer::startToken(Current current) {
 
 int Normalizer::finish() {
   if (wordMode) {
+    if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
       sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
     }

@@ -98,4 +98,17 @@ pairs=$(grep -o '<td class="path" data-v="[^"]*">[^<]*</td><td class="path" data
 echo "$pairs" | grep -qv '^mine theirs$' && fail "gen: a pair within one side: $(echo "$pairs" | sort | uniq -c)"
 grep -q 'milliseconds\|Base directory' "$dom" && fail "gen: -+ still shows run details"
 
+# Submissions: the table and the map name students' folders, and a pair's
+# link shows the data sets of the two folders' files; Dan's file, left out as
+# a copy of Ann's, has Ann's data sets (pair 1 is Bob and Dan).
+cp -r "$here/../golden/fixtures/class_template/++selftest++" "$tree/course"
+run "$tree/course" --format=html --submissions --base=template/ -r class/ -o "$scratch/class.html"
+expect_status 0 "class"
+load class "$scratch/class.html#pair-1"
+dom=$scratch/class.dom
+grep -q 'pair(s) of submissions share text' "$dom" || fail "class: not pairs of submissions"
+[ "$(count '<tr><td class="num" data-v=' "$dom")" = 3 ] || fail "class: three pairs of students"
+grep -q 'class/bob/ and class/dan/: 1 data set(s)' "$dom" || fail "class: the pair's data sets"
+grep -q '<details class="ds"[^>]*hidden' "$dom" && fail "class: a data set of the pair is hidden"
+
 finish

@@ -95,6 +95,58 @@ check_tree generated_sources "$tree" -r gen/d0 gen/d1 -p gen/d2 gen/d3
 run "$tree" --format=json -r --max-data-sets=5 gen
 [ "$(data_sets "$out")" = 5 ] || fail "--max-data-sets=5"
 
+# Pairs: the schema, and each pair's figures recomputed from the data sets
+# of the same report (spans of each side's places joined, so overlaps count
+# once); with -p only pairs of a suspect and a source.
+pair_check() {
+  python3 - "$1" "$schema" "$2" <<'PY'
+import json, sys, jsonschema
+report = json.load(open(sys.argv[1], "rb"))
+jsonschema.validate(report, json.load(open(sys.argv[2])))
+sources = sys.argv[3] == "sources"
+units = {f["path"]: f["units"] for f in report["files"]}
+def covered(spans):
+    return len(set().union(*[set(range(a, b)) for a, b in spans])) if spans else 0
+pairs = {}
+for ds in report["dataSets"]:
+    by_file = {}
+    for p in ds["places"]:
+        by_file.setdefault(p["path"], []).append(p)
+    files = sorted(by_file)
+    for i, a in enumerate(files):
+        for b in files[i + 1:]:
+            if sources and by_file[a][0]["group"] == by_file[b][0]["group"]:
+                continue
+            w = pairs.setdefault((a, b), ([], [], [0]))
+            w[2][0] += 1
+            # Units of a place: the first unit is not in the report; the
+            # offset orders places of one file as their units do, so spans
+            # of line numbers stand in for units where lines are units.
+            w[0].extend((p["line"], p["line"] + p["lines"]) for p in by_file[a])
+            w[1].extend((p["line"], p["line"] + p["lines"]) for p in by_file[b])
+got = {(p["a"], p["b"]): p for p in report["pairs"]}
+if set(got) != set(pairs):
+    print("pairs differ:", sorted(set(got) ^ set(pairs))[:4]); sys.exit(1)
+for key, (a, b, n) in pairs.items():
+    p = got[key]
+    if (p["sharedLinesA"], p["sharedLinesB"], p["dataSets"]) != (covered(a), covered(b), n[0]):
+        print("figures differ for", key, p, covered(a), covered(b), n[0]); sys.exit(1)
+    expect = (p["sharedUnitsA"] + p["sharedUnitsB"]) / (units[key[0]] + units[key[1]])
+    if abs(p["similarity"] - expect) > 1e-9:
+        print("similarity of", key); sys.exit(1)
+order = [p["similarity"] for p in report["pairs"]]
+if order != sorted(order, reverse=True):
+    print("pairs not best first"); sys.exit(1)
+PY
+}
+run "$tree" --format=json --pairs=1000000 -r gen
+pair_check "$out" all || fail "pairs of the generated tree"
+run "$tree" --format=json --pairs=1000000 -r gen/d0 gen/d1 -p gen/d2 gen/d3
+pair_check "$out" sources || fail "pairs of the generated tree with -p"
+run "$tree" --format=json --pairs=3 -r gen
+python3 -c 'import json,sys; sys.exit(len(json.load(open(sys.argv[1]))["pairs"]) != 3)' "$out" ||
+  fail "--pairs=3 does not give three pairs"
+
 # 3. Odd names: not UTF-8, quotes, backslashes and control bytes.
 mkdir "$tree/odd"
 i=0

@@ -29,11 +29,13 @@ class SearchTest : public ::testing::Test {
   // Admits a file "/src/<name>" whose units are `units`, one per line, and
   // finishes it; returns what FinishFile returned.
   bool AddFile(const std::string& name, const std::vector<std::string>& units,
-               uint8_t group = 1) {
+               uint8_t group = 1, int32_t submission = -1) {
     const int32_t index = static_cast<int32_t>(searchState.files.size());
     FileRecord record;
     record.path = "/src/" + name;
     record.name = name;
+    record.group = group;
+    record.submission = submission;
     searchState.files.push_back(record);
     RingBuffer rb(index, settings, group);
     int32_t offset = 0;

@@ -42,6 +42,8 @@ Settings SettingsFor(const std::string& options) {
   settings.compressWhiteSpaces = options.find('w') == std::string::npos;
   settings.skipComments = options.find('m') == std::string::npos;
   settings.skipStrings = options.find('g') == std::string::npos;
+  settings.ignoreIdentifiers = options.find('I') != std::string::npos;  // --ignore-identifiers
+  settings.ignoreLiterals = options.find('L') != std::string::npos;     // --ignore-literals
   return settings;
 }
 
@@ -272,12 +274,14 @@ Outcome Normalize(const std::string& path, Language language, const std::string&
 }
 
 // Runs both normalisers; they must agree, and the fast one must give `units`.
+// Without the reference (it knows no masking) only the fast one runs.
 void ExpectUnits(const std::string& bytes, Language language, const std::string& options,
-                 const std::vector<Unit>& units, int result = 0) {
+                 const std::vector<Unit>& units, int result = 0, bool withReference = true) {
   ScratchFile file(bytes);
   const Outcome fast = Normalize(file.path, language, options);
   EXPECT_EQ(fast.result, result);
   EXPECT_EQ(fast.units, units);
+  if (!withReference) return;
   const Outcome slow = Normalize(file.path, language, options, true);
   EXPECT_EQ(slow.result, fast.result);
   EXPECT_EQ(slow.units, fast.units);
@@ -292,10 +296,10 @@ struct Case {
   int result;
 };
 
-void RunCases(const std::vector<Case>& cases) {
+void RunCases(const std::vector<Case>& cases, bool withReference = true) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectUnits(c.bytes, c.language, c.options, c.units, c.result);
+    ExpectUnits(c.bytes, c.language, c.options, c.units, c.result, withReference);
   }
 }
 
@@ -355,6 +359,52 @@ TEST(NormalizerTest, StringConstants) {
       {"comment right after a constant", "a\"x\"/*y*/b", Language::Cpp, "",
        {{1, 0, "a b"}}, 0},
   });
+}
+
+// Masking has no counterpart in the reference normaliser: these cases are
+// checked against the fast one alone.
+TEST(NormalizerTest, MaskedIdentifiersAndLiterals) {
+  const std::vector<Case> cases = {
+      {"renamed variables make one unit", "total += a[i];\nsum += xs[k];", Language::Cpp, "I",
+       {{1, 0, "_+=_[_];"}, {2, 15, "_+=_[_];"}}, 0},
+      {"C keywords stay", "for (int i = 0; i < n; ++i) return sizeof x;", Language::Cpp, "I",
+       {{1, 0, "for(int _=0;_<_;++_)return sizeof _;"}}, 0},
+      {"Java keywords stay", "public static void main(String[] args) {", Language::Java, "I",
+       {{1, 0, "public static void _(_[]_){"}}, 0},
+      {"C# keywords stay", "foreach (var x in xs) yield return x;", Language::CSharp, "I",
+       {{1, 0, "foreach(var _ in _)yield return _;"}}, 0},
+      {"Delphi keywords in any case", "Begin Result := Count; eNd;", Language::Delphi, "I",
+       {{1, 0, "BEGIN RESULT:=_;END;"}}, 0},
+      {"VB keywords in any case", "Dim total As integer", Language::VB, "I",
+       {{1, 0, "DIM _ AS INTEGER"}}, 0},
+      {"text has no identifiers", "alpha beta 12 'c'", Language::Text, "IL",
+       {{1, 0, "alpha beta 12'c'"}}, 0},
+      {"numbers stay without --ignore-literals", "x1 = 10;", Language::Cpp, "I",
+       {{1, 0, "_=10;"}}, 0},
+      {"comments and strings go first", "x = \"total\"; // total", Language::Cpp, "I",
+       {{1, 0, "_=;"}}, 0},
+      {"kept comments are masked like code (-m)", "a // b c", Language::Cpp, "Im",
+       {{1, 0, "_//_ _"}}, 0},
+      {"kept strings are masked like code (-g)", "s = \"a b\";", Language::Cpp, "Ig",
+       {{1, 0, "_=\"_ _\";"}}, 0},
+      {"numbers and characters", "x = 42 + 0x1F + 'c' + '\\'' + 1.5;", Language::Cpp, "L",
+       {{1, 0, "x=0+0+0+0+0.0;"}}, 0},
+      {"a character constant open at the line end", "c = 'x\ny", Language::Java, "L",
+       {{1, 0, "c=0"}, {2, 7, "y"}}, 0},
+      {"strings dropped without -g", "s = \"ab\";", Language::Cpp, "L", {{1, 0, "s=;"}}, 0},
+      {"each string kept by -g becomes one mark", "s = \"ab\" \"c\";", Language::Cpp, "gL",
+       {{1, 0, "s=0 0;"}}, 0},
+      {"Delphi -g string", "s := 'it''s' + #65;", Language::Delphi, "gL",
+       {{1, 0, "S:=0+#0;"}}, 0},
+      {"VB -g string", "x = \"a\"\"b\" & 7", Language::VB, "gL", {{1, 0, "X=0&0"}}, 0},
+      {"both, Java", "int n = count('x', 3);", Language::Java, "IL",
+       {{1, 0, "int _=_(0,0);"}}, 0},
+      {"word mode: each mark its own unit", "total += 'c';", Language::Cpp, "iIL",
+       {{1, 0, "_"}, {1, 6, "+"}, {1, 7, "="}, {1, 9, "0"}, {1, 12, ";"}}, 0},
+      {"word mode, last word", "return total", Language::Cpp, "iI",
+       {{1, 0, "return"}, {1, 7, "_"}}, 0},
+  };
+  RunCases(cases, false);
 }
 
 TEST(NormalizerTest, CaseLinesAndOffsets) {

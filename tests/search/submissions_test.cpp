@@ -1,0 +1,119 @@
+// Base text (--base) and pairs of submissions (--submissions), from files
+// read straight into the search.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "search/data_set.h"
+#include "search/pair_figures.h"
+#include "search_test_fixture.h"
+
+namespace krov {
+namespace {
+
+class SubmissionsTest : public SearchTest {
+ protected:
+  // Places of every data set, by file and first unit.
+  std::vector<std::pair<int32_t, int32_t>> PlaceStarts() {
+    std::vector<std::pair<int32_t, int32_t>> starts;
+    for (const DataSet* dataSet : DataSets()) {
+      for (const Fingerprint& place : dataSet->places) {
+        starts.emplace_back(place.fileIndex, place.unitIndex);
+        EXPECT_EQ(place.units, 10) << "a place reaches into the base text";
+      }
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+  }
+
+  int32_t NewSubmission() {
+    searchState.submissions.push_back("/class/s" + std::to_string(searchState.submissions.size()));
+    return static_cast<int32_t>(searchState.submissions.size() - 1);
+  }
+};
+
+TEST_F(SubmissionsTest, BaseTextNeitherStartsNorEndsAPlace) {
+  const std::vector<std::string> handedOut = Unique("template", 12);
+  const std::vector<std::string> before = Unique("copied-before", 10);
+  const std::vector<std::string> after = Unique("copied-after", 10);
+  for (const bool withBase : {false, true}) {
+    SCOPED_TRACE(withBase ? "with base" : "without base");
+    Reset(8);
+    if (withBase) AddFile("template.c", handedOut, kBaseGroup);
+    const int32_t first = static_cast<int32_t>(searchState.files.size());
+    // The copied text runs into the template and out of it again.
+    AddFile("a.c", Join(Join(Join(Unique("a", 3), before), handedOut), after));
+    AddFile("b.c", Join(Join(Join(Unique("b", 5), before), handedOut), after));
+    // A file of the template alone shares nothing but it.
+    AddFile("c.c", Join(Unique("c", 2), handedOut));
+    if (!withBase) {
+      // One data set of before + template + after, and the template with c.
+      ASSERT_EQ(DataSets().size(), 2u);
+      continue;
+    }
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {first, 3}, {first, 25}, {first + 1, 5}, {first + 1, 27}};
+    EXPECT_EQ(PlaceStarts(), expected);
+  }
+}
+
+TEST_F(SubmissionsTest, AWholeFileCopyAcrossSubmissionsIsAPairOfItsFullText) {
+  const int32_t ann = NewSubmission();
+  const int32_t bob = NewSubmission();
+  const int32_t cid = NewSubmission();
+  const std::vector<std::string> annText = Join(Unique("ann", 20), Unique("shared", 10));
+  AddFile("main.c", annText, 1, ann);
+  // Bob hands in Ann's file unchanged: left out as a copy, kept as one.
+  EXPECT_TRUE(AddFile("main.c", annText, 1, bob));
+  // Cid shares ten units with Ann's file, so with Bob's copy as well.
+  AddFile("main.c", Join(Unique("cid", 30), Unique("shared", 10)), 1, cid);
+  // Two files of one submission are never a pair.
+  AddFile("extra.c", Join(Unique("cid-extra", 4), Unique("shared", 10)), 1, cid);
+  OrderDataSets();
+  ComputePairs(searchState, false);
+  ASSERT_TRUE(searchState.pairsOfSubmissions);
+  ASSERT_EQ(searchState.copies.size(), 1u);
+
+  struct Expected {
+    int32_t a, b;
+    int64_t sharedA, sharedB, unitsA, unitsB;
+  };
+  const Expected expected[] = {
+      {ann, bob, 30, 30, 30, 30},  // similarity 1
+      {ann, cid, 10, 20, 30, 54},
+      {bob, cid, 10, 20, 30, 54},
+  };
+  ASSERT_EQ(searchState.pairs.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const FilePair& p = searchState.pairs[i];
+    EXPECT_EQ(p.fileA, expected[i].a);
+    EXPECT_EQ(p.fileB, expected[i].b);
+    EXPECT_EQ(p.sharedUnitsA, expected[i].sharedA);
+    EXPECT_EQ(p.sharedUnitsB, expected[i].sharedB);
+    EXPECT_EQ(p.unitsA, expected[i].unitsA);
+    EXPECT_EQ(p.unitsB, expected[i].unitsB);
+  }
+  EXPECT_DOUBLE_EQ(searchState.pairs[0].similarity, 1.0);
+  EXPECT_DOUBLE_EQ(searchState.pairs[1].similarity, 30.0 / 84.0);
+}
+
+TEST_F(SubmissionsTest, WithSourcesACopyPairsOnlyAcrossGroups) {
+  const int32_t ann = NewSubmission();
+  const int32_t bob = NewSubmission();
+  const int32_t old = NewSubmission();
+  const std::vector<std::string> text = Unique("text", 20);
+  AddFile("main.c", text, 0, ann);
+  AddFile("main.c", text, 0, bob);   // a suspect copying a suspect
+  AddFile("main.c", text, 1, old);   // last year's file, a source
+  OrderDataSets();
+  ComputePairs(searchState, true);
+  ASSERT_EQ(searchState.pairs.size(), 2u);
+  for (const FilePair& p : searchState.pairs) {
+    EXPECT_EQ(p.fileB, old);
+    EXPECT_DOUBLE_EQ(p.similarity, 1.0);
+  }
+}
+
+}  // namespace
+}  // namespace krov
