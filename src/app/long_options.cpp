@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/exit_codes.h"
+#include "files/ignore_rules.h"
 
 namespace krov {
 namespace {
@@ -49,6 +50,19 @@ bool ApplyFailOnCopies(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+// A pattern that is blank or a comment would silently exclude nothing.
+bool ApplyExclude(Settings& settings, const std::string& value, bool) {
+  IgnoreRule rule;
+  if (!ParseIgnoreRule(value, "/", &rule)) return false;
+  settings.excludePatterns.push_back(value);
+  return true;
+}
+
+bool ApplyGitignore(Settings& settings, const std::string&, bool) {
+  settings.useGitignore = true;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -67,6 +81,12 @@ const std::vector<LongOption>& LongOptions() {
        ApplyMaxDataSets},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
+      {"exclude", OptionValue::Required, "PATTERN",
+       "leave out files and folders matching PATTERN (.gitignore syntax); repeatable",
+       ApplyExclude},
+      {"gitignore", OptionValue::None, nullptr,
+       "leave out what git ignores (.gitignore, .git/info/exclude); never walk .git",
+       ApplyGitignore},
   };
   return kOptions;
 }

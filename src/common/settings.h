@@ -69,6 +69,9 @@ struct Settings : CoreSettings {
   std::vector<std::string> paths;
   // The long options as given ("--name" or "--name=value"), for the listing.
   std::vector<std::string> longOptions;
+  // Read by the walk alone, so they stay out of the per-file copies.
+  std::vector<std::string> excludePatterns;  // --exclude, in the order given
+  bool useGitignore = false;                 // --gitignore
 };
 
 // The window size the search really uses: a window of 0 units would be

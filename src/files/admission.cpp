@@ -31,6 +31,11 @@ void Exclude(const std::string& path, ExclusionReason reason,
   searchState.statistics.recordExclusion(path, reason, other);
 }
 
+// The language filter (-e) passes over files of other languages silently.
+bool FilteredOut(Language language, const Settings& settings) {
+  return settings.filterLanguage != Language::Unknown && language != settings.filterLanguage;
+}
+
 }  // namespace
 
 void ResetNameTable() { std::unordered_map<std::string, std::string>().swap(nameTable); }
@@ -39,9 +44,7 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
                const Settings& settings) {
   const std::string path = folder + name;
   Language language = languageOfPath(path);
-  if (settings.filterLanguage != Language::Unknown && language != settings.filterLanguage) {
-    return;
-  }
+  if (FilteredOut(language, settings)) return;
   if (settings.forcedLanguage != Language::Unknown) language = settings.forcedLanguage;
   ++searchState.statistics.examinedFiles;
   if (language == Language::Unknown) {
@@ -67,6 +70,12 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
   const int32_t fileIndex = static_cast<int32_t>(searchState.files.size() - 1);
   if (settings.excludeSameNameFiles) nameTable.emplace(std::move(key), path);
   processFile(settings, group, fileIndex, language);
+}
+
+void excludeFoundFile(const std::string& path, ExclusionReason reason, const Settings& settings) {
+  if (FilteredOut(languageOfPath(path), settings)) return;
+  ++searchState.statistics.examinedFiles;
+  Exclude(path, reason);
 }
 
 void processFile(const Settings& settings, uint8_t group, int32_t fileIndex,

@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "files/admission.h"
+#include "files/path_filter.h"
 #include "platform/file_system.h"
 #include "search/search_state.h"
 
@@ -20,11 +21,17 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 // counts the folder as scanned.
 void AdmitFiles(const Settings& settings, uint8_t group, const std::string& folder,
                 const std::string& mask, const std::vector<DirectoryEntry>& listing,
-                bool filterByMask) {
+                bool filterByMask, const PathFilter& filter) {
   for (const DirectoryEntry& entry : listing) {
     if (entry.isFolder) continue;
     if (filterByMask && !MatchesPattern(entry.name.c_str(), mask.c_str())) continue;
-    admitFile(folder, entry.name, group, settings);
+    ExclusionReason reason{};
+    const WalkChoice choice = filter.choose(folder + entry.name, false, &reason);
+    if (choice == WalkChoice::Take) {
+      admitFile(folder, entry.name, group, settings);
+    } else if (choice == WalkChoice::Exclude) {
+      excludeFoundFile(folder + entry.name, reason, settings);
+    }
   }
   ++searchState.statistics.folderCount;
 }
@@ -32,14 +39,24 @@ void AdmitFiles(const Settings& settings, uint8_t group, const std::string& fold
 // Everything below the folder: for each subfolder, first what lies below it,
 // then its own files. Each folder is listed once and the listing serves both.
 // Links to folders are not entered, so a link loop cannot make the walk endless.
+// A folder the filter leaves out is not listed at all.
 void WalkSubfolders(const Settings& settings, uint8_t group, const std::string& folder,
-                    const std::string& mask, const std::vector<DirectoryEntry>& listing) {
+                    const std::string& mask, const std::vector<DirectoryEntry>& listing,
+                    PathFilter& filter) {
   for (const DirectoryEntry& entry : listing) {
     if (!entry.isFolder || entry.isLinkToFolder || IsDotEntry(entry.name)) continue;
+    ExclusionReason reason{};
+    const WalkChoice choice = filter.choose(folder + entry.name, true, &reason);
+    if (choice == WalkChoice::Exclude) {
+      searchState.statistics.recordExclusion(folder + entry.name + "/", reason);
+    }
+    if (choice != WalkChoice::Take) continue;
     const std::string subfolder = folder + entry.name + "/";
+    filter.enterFolder(subfolder);
     const std::vector<DirectoryEntry> subListing = SearchDirectory(subfolder, "*");
-    WalkSubfolders(settings, group, subfolder, mask, subListing);
-    AdmitFiles(settings, group, subfolder, mask, subListing, true);
+    WalkSubfolders(settings, group, subfolder, mask, subListing, filter);
+    AdmitFiles(settings, group, subfolder, mask, subListing, true, filter);
+    filter.leaveFolder();
   }
 }
 
@@ -88,9 +105,10 @@ bool collectFiles(const Settings& settings) {
       // Both passes over the folder of the argument read one listing: the
       // files pass picks what matches the mask, the subfolders pass takes
       // every folder, as the two separate searches would.
+      PathFilter filter(settings, folder);
       const std::vector<DirectoryEntry> listing = SearchDirectory(folder, "*");
-      AdmitFiles(settings, group, folder, mask, listing, true);
-      WalkSubfolders(settings, group, folder, mask, listing);
+      AdmitFiles(settings, group, folder, mask, listing, true, filter);
+      WalkSubfolders(settings, group, folder, mask, listing, filter);
     } else {
       scanFolder(settings, group, false, folder, mask);
     }
@@ -101,10 +119,11 @@ bool collectFiles(const Settings& settings) {
 void scanFolder(const Settings& settings, uint8_t group, bool subfoldersPass,
                 std::string folder, const std::string& mask) {
   if (!EndsInSeparator(folder)) folder.push_back('/');
+  PathFilter filter(settings, folder);
   if (subfoldersPass) {
-    WalkSubfolders(settings, group, folder, mask, SearchDirectory(folder, "*"));
+    WalkSubfolders(settings, group, folder, mask, SearchDirectory(folder, "*"), filter);
   } else {
-    AdmitFiles(settings, group, folder, mask, SearchDirectory(folder, mask), false);
+    AdmitFiles(settings, group, folder, mask, SearchDirectory(folder, mask), false, filter);
   }
 }
 

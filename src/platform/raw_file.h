@@ -3,6 +3,7 @@
 // folders, FIFOs, sockets and devices fail at once without blocking.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace krov {
 
@@ -25,5 +26,8 @@ class RawFile {
  private:
   int descriptor = -1;
 };
+
+// The whole content of a regular file; false when it cannot be opened or read.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string* content);
 
 }  // namespace krov

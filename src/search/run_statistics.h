@@ -13,6 +13,8 @@ enum class ExclusionReason : uint8_t {
   CannotOpen,
   Binary,
   Copy,        // `other` is the earlier file with the same normalised text
+  Pattern,     // an --exclude pattern; a folder's path ends in '/'
+  GitIgnored,  // a .gitignore or the repository's info/exclude; as Pattern
 };
 
 struct Exclusion {

@@ -13,15 +13,18 @@ TEST(LongOptionsTest, TakesItsOptionsAndLeavesEverythingElse) {
   std::string error;
   const std::vector<std::string> rest = TakeLongOptions(
       {"-r", "--format", "json", "src", "--max-data-sets=7", "--fail-on-copies", "--r", "-p",
-       "--unknown=1", "old"},
+       "--unknown=1", "old", "--exclude", "vendor/", "--gitignore", "--exclude=*.o"},
       settings, &error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(rest, (std::vector<std::string>{"-r", "src", "--r", "-p", "--unknown=1", "old"}));
   EXPECT_EQ(settings.reportFormat, ReportFormat::Json);
   EXPECT_EQ(settings.maxDataSets, 7);
   EXPECT_TRUE(settings.failOnCopies);
-  EXPECT_EQ(settings.longOptions, (std::vector<std::string>{"--format=json", "--max-data-sets=7",
-                                                            "--fail-on-copies"}));
+  EXPECT_TRUE(settings.useGitignore);
+  EXPECT_EQ(settings.excludePatterns, (std::vector<std::string>{"vendor/", "*.o"}));
+  EXPECT_EQ(settings.longOptions,
+            (std::vector<std::string>{"--format=json", "--max-data-sets=7", "--fail-on-copies",
+                                      "--exclude=vendor/", "--gitignore", "--exclude=*.o"}));
 }
 
 TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
@@ -35,6 +38,9 @@ TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
       {{"--max-data-sets=12x"}, "Invalid value for option --max-data-sets: 12x"},
       {{"--max-data-sets"}, "Missing value for option --max-data-sets"},
       {{"--fail-on-copies=yes", "a"}, "No value allowed for option --fail-on-copies"},
+      {{"--exclude=#generated"}, "Invalid value for option --exclude: #generated"},
+      {{"--exclude=  "}, "Invalid value for option --exclude:   "},
+      {{"--exclude=/", "a"}, "Invalid value for option --exclude: /"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front());
