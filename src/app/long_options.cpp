@@ -63,6 +63,23 @@ bool ApplyGitignore(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+// The files are read when the search starts, where a bad one is a fatal
+// error that names it; here only an empty name is refused.
+bool ApplyBaseline(Settings& settings, const std::string& value, bool) {
+  settings.baselineFile = value;
+  return !value.empty();
+}
+
+bool ApplyWriteBaseline(Settings& settings, const std::string& value, bool) {
+  settings.writeBaselineFile = value;
+  return !value.empty();
+}
+
+bool ApplyChangedOnly(Settings& settings, const std::string& value, bool) {
+  settings.changedOnlyFile = value;
+  return !value.empty();
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -87,6 +104,15 @@ const std::vector<LongOption>& LongOptions() {
       {"gitignore", OptionValue::None, nullptr,
        "leave out what git ignores (.gitignore, .git/info/exclude); never walk .git",
        ApplyGitignore},
+      {"baseline", OptionValue::Required, "FILE",
+       "leave out copies whose text is in FILE, a JSON report of accepted copies",
+       ApplyBaseline},
+      {"write-baseline", OptionValue::Required, "FILE",
+       "write every copy found as a JSON report to FILE, for a later --baseline",
+       ApplyWriteBaseline},
+      {"changed-only", OptionValue::Required, "FILE",
+       "report only copies with a place in a file listed in FILE (one path a line)",
+       ApplyChangedOnly},
   };
   return kOptions;
 }

@@ -72,6 +72,10 @@ struct Settings : CoreSettings {
   // Read by the walk alone, so they stay out of the per-file copies.
   std::vector<std::string> excludePatterns;  // --exclude, in the order given
   bool useGitignore = false;                 // --gitignore
+  // Files named by long options; read once before the walk.
+  std::string baselineFile;       // --baseline: a JSON report of accepted copies
+  std::string writeBaselineFile;  // --write-baseline
+  std::string changedOnlyFile;    // --changed-only: paths, one per line
 };
 
 // The window size the search really uses: a window of 0 units would be

@@ -32,6 +32,10 @@ struct RunStatistics {
   int32_t processedLines = 0;
   int32_t folderCount = 0;
   int32_t fragmentCount = 0;
+  // Data sets the report order left out: accepted by the baseline, or with
+  // no place in a changed file; -1 when that filter was not asked for.
+  int32_t acceptedDataSets = -1;
+  int32_t unchangedDataSets = -1;
 
   int32_t excludedCount() const { return static_cast<int32_t>(exclusions.size()); }
   // Keeps the exclusion for the listing; prints nothing.
