@@ -6,21 +6,15 @@
 # ignore files (--gitignore), and with twenty --exclude patterns that match
 # nothing, which shows the matcher's own cost per file.
 #
-# usage: bench/walk_filters.sh     (KROV=path/to/krov to use a given build)
+# usage: bench/walk_filters.sh     (times build/krov; KROV=path/to/krov another build)
 # Never run from the test suite.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 runs=${RUNS:-5}
 work=${BENCH_DIR:-/tmp/krov-bench}/walk-filters
-if [ -n "${KROV:-}" ]; then
-  krov=$(readlink -f "$KROV")
-else
-  cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKROV_TESTS=OFF >/dev/null
-  cmake --build "$root/build-bench" -j 2 >/dev/null
-  krov="$root/build-bench/krov"
-fi
+krov=$(readlink -f "${KROV:-$root/build/krov}")
+[ -x "$krov" ] || { echo "build krov first (README), or set KROV"; exit 2; }
 command -v hyperfine >/dev/null || { echo "needs hyperfine"; exit 2; }
 
 if [ ! -f "$work/.done" ]; then
