@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/help_text.h"
+#include "common/console.h"
 #include "common/exit_codes.h"
 #include "files/ignore_rules.h"
 
@@ -31,6 +33,7 @@ bool ApplyFormat(Settings& settings, const std::string& value, bool) {
       {"text", ReportFormat::Text},
       {"json", ReportFormat::Json},
       {"sarif", ReportFormat::Sarif},
+      {"html", ReportFormat::Html},
   };
   for (const auto& format : kFormats) {
     if (value == format.name) {
@@ -80,6 +83,18 @@ bool ApplyChangedOnly(Settings& settings, const std::string& value, bool) {
   return !value.empty();
 }
 
+// Both print to the report stream, which is standard output while the long
+// options are taken, and end the run at once, before the banner.
+bool ApplyHelp(Settings&, const std::string&, bool) {
+  PrintText(HelpText());
+  EndProcess(kExitOk);
+}
+
+bool ApplyVersion(Settings&, const std::string&, bool) {
+  PrintText(VersionText());
+  EndProcess(kExitOk);
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -92,9 +107,9 @@ const LongOption* FindLongOption(const std::string& name) {
 const std::vector<LongOption>& LongOptions() {
   static const std::vector<LongOption> kOptions = {
       {"format", OptionValue::Required, "FORMAT",
-       "report format: text (default), json or sarif", ApplyFormat},
+       "report format: text (default), json, sarif or html", ApplyFormat},
       {"max-data-sets", OptionValue::Required, "N",
-       "report at most N data sets (text: 128 unless given; json, sarif: all)",
+       "report at most N data sets (text: 128 unless given; others: all)",
        ApplyMaxDataSets},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
@@ -113,6 +128,9 @@ const std::vector<LongOption>& LongOptions() {
       {"changed-only", OptionValue::Required, "FILE",
        "report only copies with a place in a file listed in FILE (one path a line)",
        ApplyChangedOnly},
+      {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
+      {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
+       ApplyVersion},
   };
   return kOptions;
 }

@@ -15,12 +15,14 @@
 #include "platform/output_stream.h"
 #include "platform/raw_file.h"
 #include "report/baseline.h"
+#include "report/html_report.h"
 #include "report/json_report.h"
 #include "report/report_state.h"
 #include "report/sarif_report.h"
 #include "report/text_report.h"
 #include "search/block.h"
 #include "search/data_set.h"
+#include "search/pair_figures.h"
 
 namespace krov {
 namespace {
@@ -138,9 +140,17 @@ int32_t RunPass1(const Settings& settings, ReportWriter& writer) {
   if (collectFiles(settings)) return kPassInvalidPath;
   OrderDataSets();
   searchState.baseDirectory = BaseDirectory(searchState.files);
-  statistics.endClock = ClockMilliseconds();
-  if (!settings.writeBaselineFile.empty()) WriteBaseline(settings);
+  if (!settings.writeBaselineFile.empty()) {
+    statistics.endClock = ClockMilliseconds();
+    WriteBaseline(settings);
+  }
   FilterDataSets(filterInputs.filter);
+  // Only the page ranks pairs; other reports need not pay for them. Pairs
+  // are made of the data sets reported, so after the filters.
+  if (settings.reportFormat == ReportFormat::Html) {
+    searchState.pairs = ComputeFilePairs(searchState, settings.sourcePathStart != 0);
+  }
+  statistics.endClock = ClockMilliseconds();
   writer.summary(searchState);
   writer.exclusions(searchState);
   return kPassDone;
@@ -185,6 +195,8 @@ std::unique_ptr<ReportWriter> MakeReportWriter(const Settings& settings) {
       return MakeJsonReportWriter();
     case ReportFormat::Sarif:
       return MakeSarifReportWriter();
+    case ReportFormat::Html:
+      return MakeHtmlReportWriter();
     case ReportFormat::Text:
       break;
   }

@@ -31,6 +31,7 @@ enum class ReportFormat : int32_t {
   Text = 0,
   Json = 1,
   Sarif = 2,
+  Html = 3,
 };
 
 // Every setting that the search and the report read. The path list lives

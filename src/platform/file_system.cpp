@@ -55,7 +55,8 @@ bool GetFullPath(const std::string& path, std::string* fullPath) {
   absolute += path;
 
   // Split on '/', dropping empty and "." components and resolving ".."
-  // against the component before it; a trailing '/' is kept.
+  // against the component before it; a trailing '/' is kept. A last
+  // component "." or ".." goes like any other ("sub*/." is "sub*").
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= absolute.size()) {
@@ -71,10 +72,7 @@ bool GetFullPath(const std::string& path, std::string* fullPath) {
   }
   std::string result;
   for (const std::string& part : parts) result += "/" + part;
-  const bool trailingSlash = absolute.back() == '/' ||
-                             (absolute.size() >= 2 && absolute.compare(absolute.size() - 2, 2, "/.") == 0) ||
-                             (absolute.size() >= 3 && absolute.compare(absolute.size() - 3, 3, "/..") == 0);
-  if (result.empty() || trailingSlash) result.push_back('/');
+  if (result.empty() || absolute.back() == '/') result.push_back('/');
   if (result.size() > kMaxPathLength) return false;
   *fullPath = result;
   return true;

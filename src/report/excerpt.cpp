@@ -7,68 +7,19 @@
 #include "common/settings.h"
 #include "platform/raw_file.h"
 #include "report/format.h"
+#include "report/line_reader.h"
 #include "report/place_path.h"
 #include "report/report_state.h"
 
 namespace krov {
 namespace {
 
-// A longer physical line is handed out in pieces of this size, each piece
-// counted as a line of the place.
-constexpr size_t kMaxLineBytes = 3189;
 // A wrap never makes a piece shorter than this, so a long token is cut
 // after 16 characters instead of into slivers.
 constexpr size_t kShortestPiece = 16;
 constexpr std::string_view kContinuation = "\r\n     ";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// Reads a file line by line through a buffer of its own; the excerpt reads
-// a few lines from a position, so it needs no more than this.
-class LineReader {
- public:
-  explicit LineReader(RawFile& file) : file(file) {}
-
-  // The next line, up to and including its '\n', at most kMaxLineBytes
-  // bytes. False when nothing is left or the file could not be read: a
-  // read error ends the excerpt like the end of the file.
-  bool readLine(std::string& line) {
-    line.clear();
-    while (line.size() < kMaxLineBytes) {
-      if (start == end && !fill()) break;
-      const size_t room = std::min(end - start, kMaxLineBytes - line.size());
-      const char* first = buffer + start;
-      const char* feed = std::find(first, first + room, '\n');
-      const bool complete = feed != first + room;
-      const size_t taken = static_cast<size_t>(feed - first) + (complete ? 1 : 0);
-      line.append(first, taken);
-      start += taken;
-      if (complete) break;
-    }
-    return !failed && !line.empty();
-  }
-
- private:
-  bool fill() {
-    if (atEnd || failed) return false;
-    const int64_t n = file.read(buffer, sizeof buffer);
-    if (n <= 0) {
-      if (n < 0) failed = true;
-      atEnd = true;
-      return false;
-    }
-    start = 0;
-    end = static_cast<size_t>(n);
-    return true;
-  }
-
-  RawFile& file;
-  char buffer[4096];
-  size_t start = 0;
-  size_t end = 0;
-  bool atEnd = false;
-  bool failed = false;
-};
 
 }  // namespace
 
@@ -95,14 +46,22 @@ std::string BuildExcerpt(const std::string& path, int32_t offset, int32_t lineCo
   std::string text;
   std::string line;
   LineReader reader(file);
+  // A piece of a line longer than kMaxLineBytes has no line end of its own;
+  // whatever follows it (the next numbered line or the skipped lines'
+  // notice) starts on a line of its own all the same.
+  auto startLine = [&text]() {
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+  };
   for (int64_t i = 0; i < lineCount; ++i) {
     if (!reader.readLine(line)) break;
     if (!shortened || i < shown || i >= tailStart) {
+      startLine();
       text += FormatNumber4(static_cast<int32_t>(i + 1));
       text += ' ';
       text += WrapLine(line, width, kContinuation);
     }
     if (shortened && i == shown - 1) {
+      startLine();
       text += "...";
       text += FormatCount(static_cast<int32_t>(int64_t{lineCount} - 2 * shown), "line");
       text += " skipped...\r\n";

@@ -24,6 +24,9 @@ class ReportOutputStream {
     buffer[used++] = c;
   }
   void Flush();
+  void Write(std::string_view text) {
+    for (const char c : text) Put(c);
+  }
 
  private:
   OutputFile* file;

@@ -253,6 +253,7 @@ const char* ReportFormatKey(ReportFormat format) {
     case ReportFormat::Text: return "text";
     case ReportFormat::Json: return "json";
     case ReportFormat::Sarif: return "sarif";
+    case ReportFormat::Html: return "html";
   }
   return "text";
 }

@@ -9,6 +9,7 @@ void SearchState::clear() {
   wholeFileCrcs.clear();
   fingerprintIndex.clear();
   std::vector<DataSet*>().swap(reportOrder);
+  std::vector<FilePair>().swap(pairs);
   dataSets.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "search/data_set.h"
 #include "search/fingerprint.h"
 #include "search/fingerprint_index.h"
+#include "search/pair_figures.h"
 #include "search/run_statistics.h"
 
 namespace krov {
@@ -37,6 +38,8 @@ struct SearchState {
   // report order's pointers stay valid while data sets are added.
   std::map<CrcKey, DataSet> dataSets;
   std::vector<DataSet*> reportOrder;  // points into dataSets
+  // Filled only for the reports that show them (ComputeFilePairs).
+  std::vector<FilePair> pairs;
   std::string baseDirectory;
   RunStatistics statistics;
 

@@ -50,11 +50,13 @@ Excluded file /T/word3200.txt - binary (non-text)^M$
 0004 line 4 of the shared text$
 EOF
   # 3189 bytes in pieces of 70 (cut after the last blank that fits in 71),
-  # then 39; the piece has no line end, so the next number follows on.
+  # then 39; the piece has no line end of its own, yet the next numbered
+  # line starts on a line of its own.
   piece=$(repeat 'abcd ' 14)
   echo "0005 $piece^M\$"
   for ((i = 1; i < 45; i++)); do echo "     $piece^M\$"; done
-  echo "     abcd abcd abcd abcd abcd abcd abcd abcd0006  abcd abcd\$"
+  echo "     abcd abcd abcd abcd abcd abcd abcd abcd^M\$"
+  echo "0006  abcd abcd\$"
   cat <<'EOF'
 0007 line 6 of the shared text$
 0008 line 7 of the shared text$

@@ -39,25 +39,28 @@ std::vector<std::string_view> LinesFrom(std::string_view file, size_t offset) {
   return lines;
 }
 
-// Also tells whether every line shown ends in a line feed: a piece of an
-// overlong line, or the file's last line, runs on into whatever follows it.
+// A piece of an overlong line has no line feed of its own: whatever follows
+// it starts on a line of its own all the same.
 std::string ExpectedExcerpt(std::string_view file, int32_t offset, int32_t lineCount, int32_t k,
-                            int32_t width, bool* allLinesEnded) {
-  *allLinesEnded = true;
+                            int32_t width) {
   if (k <= 0 || offset < 0) return std::string();
   const std::vector<std::string_view> lines = LinesFrom(file, static_cast<size_t>(offset));
   const int64_t shown = k;
   const bool shortened = int64_t{lineCount} > 2 * shown + 2;
   std::string text;
+  auto startLine = [&text]() {
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+  };
   for (int64_t i = 0; i < lineCount && i < static_cast<int64_t>(lines.size()); ++i) {
     if (!shortened || i < shown || i >= int64_t{lineCount} - shown) {
       const std::string_view line = lines[static_cast<size_t>(i)];
+      startLine();
       text += Number4(i + 1) + " ";
       text += WrapLine(line, width, kContinuation);
-      if (line.back() != '\n') *allLinesEnded = false;
     }
     if (shortened && i == shown - 1) {
       const int64_t skipped = int64_t{lineCount} - 2 * shown;
+      startLine();
       text += "..." + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
               " skipped...\r\n";
     }
@@ -94,9 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch->write(file);
 
   const std::string excerpt = BuildExcerpt(scratch->path, offset, lineCount, k, width);
-  bool allLinesEnded = true;
-  KROV_REQUIRE(excerpt == ExpectedExcerpt(file, offset, lineCount, k, width, &allLinesEnded));
-  if (!allLinesEnded) return 0;
+  KROV_REQUIRE(excerpt == ExpectedExcerpt(file, offset, lineCount, k, width));
 
   // No line is longer than its number (or indent), the room beside the
   // prefix, and the prefix's carriage return; the marker line is short.

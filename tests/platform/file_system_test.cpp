@@ -35,6 +35,10 @@ TEST(FullPathTest, LexicalNormalisation) {
       {"/a/b/c.cpp", "/a/b/c.cpp"},   {"/a//b///c", "/a/b/c"},   {"/a/./b/./c", "/a/b/c"},
       {"/a/b/../c", "/a/c"},          {"/../../a", "/a"},        {"/a/b/*", "/a/b/*"},
       {"/a/b/", "/a/b/"},             {"/", "/"},
+      // A last "." or ".." goes like any other: no '/' is left behind.
+      {"/a/b*/.", "/a/b*"},           {"/a/*/..", "/a"},         {"/a/b/.", "/a/b"},
+      {"/a/b/..", "/a"},              {"/a/b/./", "/a/b/"},      {"/.", "/"},
+      {"/..", "/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -129,12 +129,20 @@ TEST(BuildExcerptTest, ReadsAtMost3189BytesAsOneLine) {
   ScratchFolder folder;
   const std::string longLine = std::string(3189, 'a') + std::string(100, 'b') + "\n";
   const std::string path = folder.write("long.txt", longLine + "next\n");
-  // The pieces after the first count against the place's lines.
+  // The pieces after the first count against the place's lines, and each
+  // piece starts on a line of its own.
   EXPECT_EQ(BuildExcerpt(path, 0, 2, 4, 100000),
-            "0001 " + std::string(3189, 'a') + "0002 " + std::string(100, 'b') + "\n");
+            "0001 " + std::string(3189, 'a') + "\r\n0002 " + std::string(100, 'b') + "\n");
   EXPECT_EQ(BuildExcerpt(path, 0, 3, 4, 100000),
-            "0001 " + std::string(3189, 'a') + "0002 " + std::string(100, 'b') + "\n" +
+            "0001 " + std::string(3189, 'a') + "\r\n0002 " + std::string(100, 'b') + "\n" +
                 "0003 next\n");
+  // A piece that ends the excerpt gets its line end from the caller.
+  EXPECT_EQ(BuildExcerpt(path, 0, 1, 4, 100000), "0001 " + std::string(3189, 'a'));
+  // A piece before the skipped lines' notice: the notice has its own line.
+  const std::string path3 = folder.write(
+      "skip.txt", std::string(4000, 'd') + "\n1\n2\n3\n4\n5\n6\n7\n");
+  EXPECT_EQ(BuildExcerpt(path3, 0, 8, 1, 100000),
+            "0001 " + std::string(3189, 'd') + "\r\n...6 lines skipped...\r\n0008 6\n");
   // Exactly 3189 bytes with the line feed are still one line.
   const std::string path2 = folder.write("edge.txt", std::string(3188, 'c') + "\nnext\n");
   EXPECT_EQ(BuildExcerpt(path2, 0, 2, 4, 100000),

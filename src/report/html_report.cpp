@@ -1,0 +1,479 @@
+#include "report/html_report.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "report/exclusion_text.h"
+#include "report/html_page_assets.h"
+#include "report/json_output.h"
+#include "report/json_report.h"
+#include "report/line_reader.h"
+#include "report/place_path.h"
+
+namespace krov {
+namespace {
+
+// Lines shown around each place, and the most of a line a page holds.
+constexpr int32_t kContextLines = 3;
+constexpr size_t kLongestLine = 2000;
+// Pairs in the table, and files in the map.
+constexpr size_t kTablePairs = 1000;
+constexpr size_t kMapFiles = 100;
+
+std::string Number(int64_t n) { return std::to_string(n); }
+
+std::string Percent(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", share * 100);
+  return text;
+}
+
+std::string Fraction(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", share);
+  return text;
+}
+
+// A RapidJSON stream for JSON inside a script element: '<' becomes \u003c
+// (it only stands inside strings), so no text can close the element or
+// open a comment.
+class ScriptDataStream {
+ public:
+  using Ch = char;
+  explicit ScriptDataStream(ReportOutputStream& out) : out(out) {}
+  void Put(char c) {
+    if (c == '<') {
+      out.Write("\\u003c");
+    } else {
+      out.Put(c);
+    }
+  }
+  void Flush() {}
+
+ private:
+  ReportOutputStream& out;
+};
+
+// What differs from a plain run, as the options that say it.
+std::vector<std::string> SettingsDifferences(const Settings& s) {
+  const Settings d;
+  std::vector<std::string> differences;
+  if (s.recurseSubdirectories) differences.push_back("-r (subfolders)");
+  if (s.ignoreLineBreaks) differences.push_back("-i (words instead of lines)");
+  if (s.minMatchUnits != (s.ignoreLineBreaks ? 32 : d.minMatchUnits)) {
+    differences.push_back("-" + Number(s.minMatchUnits) + " (units that must match)");
+  }
+  if (!s.compressWhiteSpaces) differences.push_back("-w (white space kept)");
+  if (!s.skipComments) differences.push_back("-m (comments kept)");
+  if (!s.skipStrings) differences.push_back("-g (strings kept)");
+  if (!s.excludeSameNameFiles) differences.push_back("-d (same names kept)");
+  if (s.sourcePathStart != 0) differences.push_back("-p (plagiarism sources)");
+  if (s.forcedLanguage != Language::Unknown) {
+    differences.push_back("-l" + LanguageKey(s.forcedLanguage));
+  }
+  if (s.filterLanguage != Language::Unknown) {
+    differences.push_back("-e" + LanguageKey(s.filterLanguage));
+  }
+  for (const std::string& option : s.longOptions) differences.push_back(option);
+  return differences;
+}
+
+class HtmlReport final : public ReportWriter {
+ public:
+  void begin(const Settings& runSettings) override { settings = &runSettings; }
+
+  void summary(const SearchState& results) override {
+    const RunStatistics& st = results.statistics;
+    out.Write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
+    out.Write("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+              "script-src " + CspHash(kPageScript) + "; style-src " + CspHash(kPageStyle) +
+              "\">\n");
+    out.Write("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+    out.Write("<title>krov report</title>\n<style>");
+    out.Write(kPageStyle);
+    out.Write("</style>\n</head>\n<body>\n<h1>krov report</h1>\n<p>Searched:");
+    for (size_t i = 0; i < settings->paths.size(); ++i) {
+      if (settings->sourcePathStart != 0 && static_cast<int32_t>(i) == settings->sourcePathStart) {
+        out.Write(" <span class=\"muted\">against</span>");
+      }
+      out.Write(" <span class=\"path\">" + HtmlText(settings->paths[i]) + "</span>");
+    }
+    out.Write("</p>\n");
+    const std::vector<std::string> differences = SettingsDifferences(*settings);
+    out.Write("<p>Settings: ");
+    if (differences.empty()) out.Write("the defaults");
+    for (size_t i = 0; i < differences.size(); ++i) {
+      out.Write((i == 0 ? "" : ", ") + HtmlText(differences[i]));
+    }
+    out.Write("</p>\n<table class=\"figures\" id=\"summary\">\n");
+    Figure("Files examined", st.examinedFiles, "examined");
+    Figure("Folders", st.folderCount, "folders");
+    Figure("Files excluded", st.excludedCount(), "excluded");
+    Figure("Files processed", st.processedFiles, "processed");
+    Figure("Lines processed", st.processedLines, "lines");
+    Figure("Similar fragments", st.fragmentCount, "fragments");
+    Figure("Data sets", static_cast<int64_t>(results.reportOrder.size()), "data-sets");
+    if (!settings->omitRunDetails) {
+      Figure("Milliseconds", static_cast<uint32_t>(st.endClock) -
+                                 static_cast<uint32_t>(st.startClock), "milliseconds");
+      out.Write("<tr><td>Base directory</td><td class=\"path\">" +
+                HtmlText(results.baseDirectory) + "</td></tr>\n");
+    }
+    out.Write("</table>\n");
+  }
+
+  void exclusions(const SearchState& results) override {
+    const std::vector<Exclusion>& excluded = results.statistics.exclusions;
+    if (excluded.empty()) return;
+    out.Write("<details id=\"excluded\"><summary>" + Number(static_cast<int64_t>(excluded.size())) +
+              " file(s) excluded</summary>\n<ul>\n");
+    for (const Exclusion& exclusion : excluded) {
+      out.Write("<li><span class=\"path\">" + HtmlText(exclusion.path) + "</span> " +
+                ExclusionCode(exclusion.reason));
+      if (!exclusion.other.empty()) {
+        out.Write(" of <span class=\"path\">" + HtmlText(exclusion.other) + "</span>");
+      }
+      out.Write("</li>\n");
+    }
+    out.Write("</ul>\n</details>\n");
+  }
+
+  void beginDataSets(const SearchState& results, size_t reported) override {
+    const std::vector<FilePair>& pairs = results.pairs;
+    tablePairs = std::min(pairs.size(), kTablePairs);
+    out.Write("<h2 id=\"pairs-title\">Pairs</h2>\n<p>" + Number(static_cast<int64_t>(pairs.size())) +
+              " pair(s) of files share text");
+    if (tablePairs < pairs.size()) {
+      out.Write("; the first " + Number(static_cast<int64_t>(tablePairs)) + " are shown");
+    }
+    out.Write(". Click a heading to sort, a row to see its data sets.</p>\n");
+    if (tablePairs > 0) WritePairTable(results);
+    WriteMap(results);
+    out.Write("<h2 id=\"datasets\">Data sets</h2>\n<p>" + Number(static_cast<int64_t>(reported)) +
+              " data set(s), largest first.</p>\n<p id=\"filter\" hidden>Only the data sets of "
+              "<span class=\"what\"></span>. <a href=\"#\">Show all</a></p>\n");
+  }
+
+  void dataSet(const SearchState& results, const DataSet& dataSet) override {
+    std::vector<int32_t> embedded;
+    std::vector<std::pair<int32_t, const Fingerprint*>> places;
+    for (const Fingerprint& place : dataSet.places) {
+      const int32_t f = Embed(results, place.fileIndex);
+      ranges[static_cast<size_t>(f)].emplace_back(
+          std::max<int64_t>(1, int64_t{place.line} - kContextLines),
+          int64_t{place.line} + place.lineCount - 1 + kContextLines);
+      embedded.push_back(f);
+      places.emplace_back(f, &place);
+    }
+    std::vector<int32_t> fileSet = embedded;
+    std::sort(fileSet.begin(), fileSet.end());
+    fileSet.erase(std::unique(fileSet.begin(), fileSet.end()), fileSet.end());
+
+    const size_t number = sets.size();
+    sets.push_back(std::move(places));
+    std::string filesAttribute;
+    for (const int32_t f : fileSet) filesAttribute += (filesAttribute.empty() ? "" : " ") + Number(f);
+    out.Write("<details class=\"ds\" id=\"ds-" + Number(static_cast<int64_t>(number + 1)) +
+              "\" data-set=\"" + Number(static_cast<int64_t>(number)) + "\" data-files=\"" +
+              filesAttribute + "\"" + (number == 0 ? " open" : "") + "><summary>#" +
+              Number(static_cast<int64_t>(number + 1)) + ": " +
+              Number(static_cast<int64_t>(dataSet.places.size())) + " places in " +
+              Number(static_cast<int64_t>(fileSet.size())) + " file(s), up to " +
+              Number(dataSet.representative.chars) + " matching characters (" +
+              Number(dataSet.representative.lineCount) + " lines)");
+    // A few names in the heading; the page's script lists every place
+    // when the data set is opened, so a big report stays small.
+    for (size_t i = 0; i < fileSet.size() && i < 3; ++i) {
+      const int32_t file = embeddedFiles[static_cast<size_t>(fileSet[i])];
+      const std::string& path = results.files[static_cast<size_t>(file)].path;
+      out.Write((i == 0 ? ": <span class=\"path\">" : ", <span class=\"path\">") +
+                HtmlText(path.substr(path.find_last_of('/') + 1)) + "</span>");
+    }
+    if (fileSet.size() > 3) out.Write(", ...");
+    out.Write("</summary>\n");
+    out.Write("<div class=\"view\"></div>\n</details>\n");
+  }
+
+  void end(const SearchState& results) override {
+    // Each file's lines in an element of its own, parsed only when a place
+    // in it is shown: a big report opens without reading them all.
+    for (size_t f = 0; f < embeddedFiles.size(); ++f) {
+      out.Write("<script type=\"application/json\" id=\"file-" + Number(static_cast<int64_t>(f)) +
+                "\">");
+      ScriptDataStream fileStream(out);
+      rapidjson::Writer<ScriptDataStream> fileWriter(fileStream);
+      WriteFileText(fileWriter, results, f);
+      out.Write("</script>\n");
+    }
+    out.Write("<script type=\"application/json\" id=\"krov-data\">");
+    ScriptDataStream stream(out);
+    rapidjson::Writer<ScriptDataStream> w(stream);
+    w.StartObject();
+    w.Key("context");
+    w.Int(kContextLines);
+    w.Key("paths");
+    w.StartArray();
+    for (const int32_t file : embeddedFiles) {
+      const std::string path = ToValidUtf8(results.files[static_cast<size_t>(file)].path);
+      w.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
+    }
+    w.EndArray();
+    w.Key("sets");
+    w.StartArray();
+    for (const auto& places : sets) {
+      w.StartArray();
+      for (const auto& [f, place] : places) {
+        w.StartArray();
+        w.Int(f);
+        w.Int(place->line);
+        w.Int64(int64_t{place->line} + place->lineCount - 1);
+        w.EndArray();
+      }
+      w.EndArray();
+    }
+    w.EndArray();
+    w.Key("pairs");
+    w.StartArray();
+    for (size_t i = 0; i < tablePairs; ++i) {
+      w.StartArray();
+      w.Int(Embed(results, results.pairs[i].fileA));
+      w.Int(Embed(results, results.pairs[i].fileB));
+      w.EndArray();
+    }
+    w.EndArray();
+    w.EndObject();
+    out.Write("</script>\n<script>");
+    out.Write(kPageScript);
+    out.Write("</script>\n</body>\n</html>\n");
+    out.Flush();
+  }
+
+ private:
+  void Figure(const char* name, int64_t value, const char* id) {
+    out.Write(std::string("<tr><td>") + name + "</td><td class=\"num\" id=\"figure-" + id + "\">" +
+              Number(value) + "</td></tr>\n");
+  }
+
+  // The page's number for a file of the table, given at its first use.
+  int32_t Embed(const SearchState& results, int32_t fileIndex) {
+    const auto [at, added] =
+        embeddedIndex.emplace(fileIndex, static_cast<int32_t>(embeddedFiles.size()));
+    if (added) {
+      embeddedFiles.push_back(fileIndex);
+      ranges.emplace_back();
+      (void)results;
+    }
+    return at->second;
+  }
+
+  void WritePairTable(const SearchState& results) {
+    out.Write("<table class=\"sortable\" id=\"pair-table\">\n<thead><tr><th>Rank</th><th>File A</th>"
+              "<th>File B</th><th>Similarity</th><th>Lines of A</th><th>Share of A</th>"
+              "<th>Lines of B</th><th>Share of B</th><th>Data sets</th><th>Longest (units)</th>"
+              "</tr></thead>\n<tbody>\n");
+    for (size_t i = 0; i < tablePairs; ++i) {
+      const FilePair& p = results.pairs[i];
+      const std::string a = ShownPath(results, results.files[static_cast<size_t>(p.fileA)].path);
+      const std::string b = ShownPath(results, results.files[static_cast<size_t>(p.fileB)].path);
+      const std::string link = "#pair-" + Number(static_cast<int64_t>(i));
+      out.Write("<tr><td class=\"num\" data-v=\"" + Number(static_cast<int64_t>(i + 1)) + "\">" +
+                "<a href=\"" + link + "\">" + Number(static_cast<int64_t>(i + 1)) + "</a></td>");
+      out.Write("<td class=\"path\" data-v=\"" + HtmlText(a) + "\">" + HtmlText(a) + "</td>");
+      out.Write("<td class=\"path\" data-v=\"" + HtmlText(b) + "\">" + HtmlText(b) + "</td>");
+      Cell(Fraction(p.similarity), Percent(p.similarity));
+      Cell(Number(p.sharedLinesA), Number(p.sharedLinesA));
+      Cell(Fraction(p.shareA), Percent(p.shareA));
+      Cell(Number(p.sharedLinesB), Number(p.sharedLinesB));
+      Cell(Fraction(p.shareB), Percent(p.shareB));
+      Cell(Number(p.dataSets), Number(p.dataSets));
+      Cell(Number(p.longestUnits), Number(p.longestUnits));
+      out.Write("</tr>\n");
+    }
+    out.Write("</tbody>\n</table>\n");
+  }
+
+  // Below the base directory a path is shown from there: the table reads
+  // better, and the summary names the base.
+  static std::string ShownPath(const SearchState& results, const std::string& path) {
+    const std::string& base = results.baseDirectory;
+    if (!base.empty() && path.size() > base.size() && path.compare(0, base.size(), base) == 0) {
+      return path.substr(base.size());
+    }
+    return path;
+  }
+
+  void Cell(const std::string& value, const std::string& text) {
+    out.Write("<td class=\"num\" data-v=\"" + value + "\">" + text + "</td>");
+  }
+
+  // A matrix of the files of the best pairs; a cell's colour is the pair's
+  // similarity and a click shows its data sets.
+  void WriteMap(const SearchState& results) {
+    std::vector<int32_t> files;
+    std::map<int32_t, size_t> position;
+    for (size_t i = 0; i < tablePairs && files.size() < kMapFiles; ++i) {
+      for (const int32_t f : {results.pairs[i].fileA, results.pairs[i].fileB}) {
+        if (files.size() < kMapFiles && position.emplace(f, files.size()).second) {
+          files.push_back(f);
+        }
+      }
+    }
+    out.Write("<h2 id=\"map-title\">Map</h2>\n");
+    if (files.empty()) {
+      out.Write("<p>No files share text.</p>\n");
+      return;
+    }
+    const size_t n = files.size();
+    const size_t cell = std::max<size_t>(6, std::min<size_t>(24, 600 / n));
+    size_t longestName = 0;
+    for (const int32_t f : files) {
+      const std::string& path = results.files[static_cast<size_t>(f)].path;
+      longestName = std::max(longestName, std::min<size_t>(36, path.size() - path.find_last_of('/') - 1));
+    }
+    const size_t label = 12 + 7 * longestName;
+    const size_t size = label + n * cell + 10;
+    out.Write("<p>The files of the best pairs (at most " + Number(kMapFiles) +
+              "); darker cells share more.</p>\n<svg id=\"map\" xmlns=\"http://www.w3.org/2000/svg\" "
+              "width=\"" + Number(static_cast<int64_t>(size)) + "\" height=\"" +
+              Number(static_cast<int64_t>(size)) + "\">\n");
+    for (size_t i = 0; i < n; ++i) {
+      const std::string& path = results.files[static_cast<size_t>(files[i])].path;
+      const std::string name = path.substr(path.find_last_of('/') + 1);
+      const std::string y = Number(static_cast<int64_t>(label + i * cell + cell - 2));
+      out.Write("<text x=\"" + Number(static_cast<int64_t>(label - 4)) + "\" y=\"" + y +
+                "\" text-anchor=\"end\"><title>" + HtmlText(path) + "</title>" +
+                HtmlText(name.substr(0, 36)) + "</text>\n");
+      const std::string x = Number(static_cast<int64_t>(label + i * cell + cell - 2));
+      out.Write("<text transform=\"translate(" + x + " " + Number(static_cast<int64_t>(label - 4)) +
+                ") rotate(-90)\"><title>" + HtmlText(path) + "</title>" +
+                HtmlText(name.substr(0, 36)) + "</text>\n");
+    }
+    for (size_t i = 0; i < tablePairs; ++i) {
+      const FilePair& p = results.pairs[i];
+      const auto a = position.find(p.fileA);
+      const auto b = position.find(p.fileB);
+      if (a == position.end() || b == position.end()) continue;
+      const std::string shade = Fraction(0.15 + 0.85 * p.similarity);
+      const std::string title =
+          HtmlText(results.files[static_cast<size_t>(p.fileA)].path) + " and " +
+          HtmlText(results.files[static_cast<size_t>(p.fileB)].path) + ": " + Percent(p.similarity);
+      for (const auto& [row, column] : {std::pair{a->second, b->second}, std::pair{b->second, a->second}}) {
+        out.Write("<a href=\"#pair-" + Number(static_cast<int64_t>(i)) + "\"><rect x=\"" +
+                  Number(static_cast<int64_t>(label + column * cell)) + "\" y=\"" +
+                  Number(static_cast<int64_t>(label + row * cell)) + "\" width=\"" +
+                  Number(static_cast<int64_t>(cell - 1)) + "\" height=\"" +
+                  Number(static_cast<int64_t>(cell - 1)) + "\" fill=\"#c0392b\" fill-opacity=\"" +
+                  shade + "\"><title>" + title + "</title></rect></a>\n");
+      }
+    }
+    out.Write("</svg>\n");
+  }
+
+  // The lines of the file that the page's places need, read once.
+  template <class Writer>
+  void WriteFileText(Writer& w, const SearchState& results, size_t f) {
+    const FileRecord& file = results.files[static_cast<size_t>(embeddedFiles[f])];
+    std::vector<std::pair<int64_t, int64_t>>& spans = ranges[f];
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int64_t, int64_t>> merged;
+    for (const auto& span : spans) {
+      if (!merged.empty() && span.first <= merged.back().second + 1) {
+        merged.back().second = std::max(merged.back().second, span.second);
+      } else {
+        merged.push_back(span);
+      }
+    }
+    w.StartArray();
+    RawFile raw;
+    if (!merged.empty() && raw.open(file.path.c_str())) {
+      LineReader reader(raw);
+      std::string piece;
+      std::string line;
+      int64_t number = 1;
+      size_t span = 0;
+      bool open = false;
+      bool more = true;
+      while (more && span < merged.size()) {
+        // A physical line may come in several pieces; only its start is kept.
+        line.clear();
+        bool complete = false;
+        while (!complete) {
+          if (!reader.readLine(piece)) {
+            more = false;
+            break;
+          }
+          if (line.size() < kLongestLine) line.append(piece, 0, kLongestLine - line.size());
+          complete = !piece.empty() && piece.back() == '\n';
+        }
+        if (line.empty() && !more) break;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (number >= merged[span].first) {
+          if (!open) {
+            w.StartArray();
+            w.Int64(number);
+            w.StartArray();
+            open = true;
+          }
+          const std::string text = ToValidUtf8(line);
+          w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+          if (number == merged[span].second) {
+            w.EndArray();
+            w.EndArray();
+            open = false;
+            ++span;
+          }
+        }
+        ++number;
+      }
+      if (open) {
+        w.EndArray();
+        w.EndArray();
+      }
+    }
+    w.EndArray();
+  }
+
+  const Settings* settings = nullptr;
+  ReportOutputStream out;
+  size_t tablePairs = 0;
+  std::map<int32_t, int32_t> embeddedIndex;  // file table index -> page number
+  std::vector<int32_t> embeddedFiles;        // page number -> file table index
+  std::vector<std::vector<std::pair<int64_t, int64_t>>> ranges;  // lines each file needs
+  std::vector<std::vector<std::pair<int32_t, const Fingerprint*>>> sets;
+};
+
+}  // namespace
+
+std::string HtmlText(std::string_view bytes) {
+  const std::string valid = ToValidUtf8(bytes);
+  std::string text;
+  text.reserve(valid.size());
+  for (const char c : valid) {
+    switch (c) {
+      case '&': text += "&amp;"; break;
+      case '<': text += "&lt;"; break;
+      case '>': text += "&gt;"; break;
+      case '"': text += "&quot;"; break;
+      case '\'': text += "&#39;"; break;
+      default: text += c;
+    }
+  }
+  return text;
+}
+
+std::string CspHash(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+  return "'sha256-" +
+         Base64(std::string_view(reinterpret_cast<const char*>(digest), length)) + "'";
+}
+
+std::unique_ptr<ReportWriter> MakeHtmlReportWriter() { return std::make_unique<HtmlReport>(); }
+
+}  // namespace krov

@@ -1,0 +1,33 @@
+#pragma once
+// How much each pair of files shares: the figures behind the pair ranking
+// of the reports, computed once from the data sets in report order.
+#include <cstdint>
+#include <vector>
+
+namespace krov {
+
+struct SearchState;
+
+struct FilePair {
+  int32_t fileA = -1;  // file table indexes, fileA < fileB
+  int32_t fileB = -1;
+  // Units (and lines) of each file covered by its places in data sets that
+  // also have a place in the other file; overlapping places count once.
+  int64_t sharedUnitsA = 0;
+  int64_t sharedUnitsB = 0;
+  int64_t sharedLinesA = 0;
+  int64_t sharedLinesB = 0;
+  int32_t dataSets = 0;      // data sets with places in both files
+  int32_t longestUnits = 0;  // the longest place of either file among them
+  int32_t longestChars = 0;
+  double shareA = 0;      // sharedUnitsA / units of A (0 for a file of no units)
+  double shareB = 0;
+  double similarity = 0;  // (sharedUnitsA + sharedUnitsB) / (units of A + units of B)
+};
+
+// Every pair of different files that share at least one data set, best
+// first: by similarity, then by shared units, then by file order. With
+// plagiarism sources (-p), only pairs of a suspicious file and a source.
+std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesGiven);
+
+}  // namespace krov

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The HTML report in a real browser (headless Chromium): it loads without a
+# console message (a script error or a blocked script would say one), its
+# script runs, the sections and counts are in the DOM, and a file holding
+# markup and a script shows as text and runs nothing. A screenshot of each
+# page is kept in html-screenshots/ beside the krov binary.
+# KROV_REQUIRE_VALIDATORS=1 (set by CI) makes a missing browser a failure.
+source "$(dirname "$0")/lib.bash"
+start "$1"
+here=$(cd "$(dirname "$0")" && pwd)
+shots=$(dirname "$krov")/html-screenshots
+mkdir -p "$shots"
+
+browser=$(command -v chromium || command -v chromium-browser || true)
+if [ -z "$browser" ]; then
+  [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ] && fail "chromium is not installed"
+  echo "SKIP: chromium is not installed"; finish
+fi
+
+# load NAME PAGE: the DOM after the page's script ran, in $scratch/NAME.dom;
+# the browser's console in $scratch/NAME.console; a screenshot in $shots.
+load() {
+  local name=$1 page=$2 flags=(--headless --no-sandbox --disable-gpu --hide-scrollbars
+    --user-data-dir="$scratch/profile" --window-size=1280,1600)
+  timeout 120 "$browser" "${flags[@]}" --enable-logging=stderr --v=0 --dump-dom \
+    "file://$page" >"$scratch/$name.dom" 2>"$scratch/$name.log" || fail "$name: the browser failed"
+  grep CONSOLE "$scratch/$name.log" >"$scratch/$name.console"
+  [ -s "$scratch/$name.console" ] && { fail "$name: console messages"; head -3 "$scratch/$name.console"; }
+  grep -q 'data-ready="1"' "$scratch/$name.dom" || fail "$name: the page's script did not run"
+  grep -q '<title>krov report</title>' "$scratch/$name.dom" || fail "$name: the title changed"
+  timeout 120 "$browser" "${flags[@]}" --screenshot="$shots/$name.png" "file://$page" \
+    >/dev/null 2>&1 || fail "$name: no screenshot"
+}
+
+count() { grep -o "$1" "$2" | wc -l; }
+figure() { sed -n "s/.*id=\"figure-$1\">\([0-9]*\)<.*/\1/p" "$2"; }
+
+# 1. The samples: three data sets, three pairs, the first data set open with
+# its copied lines marked side by side.
+cp -r "$here/../../samples" "$tree/samples"
+run "$tree" --format=html -r samples -o "$scratch/samples.html"
+expect_status 0 "samples"
+[ -s "$out" ] && fail "samples: the page went to standard output as well"
+load samples "$scratch/samples.html"
+dom=$scratch/samples.dom
+[ "$(figure data-sets "$dom")" = 3 ] || fail "samples: data-set figure"
+[ "$(count '<details class="ds"' "$dom")" = 3 ] || fail "samples: three data set sections"
+[ "$(count '<tr><td class="num" data-v=' "$dom")" = 3 ] || fail "samples: three pairs"
+[ "$(count '<div class="col">' "$dom")" = 2 ] || fail "samples: two columns in the open data set"
+[ "$(count 'class="ln copied"' "$dom")" -gt 100 ] || fail "samples: copied lines marked"
+grep -q '<svg id="map"' "$dom" || fail "samples: no map"
+grep -q 'anna_grades.c' "$dom" || fail "samples: file names"
+
+# 2. Markup in a file and in its name shows as text; nothing of it runs.
+mkdir "$tree/inject"
+evil='</script><img src=x onerror="document.title=1"><!-- <script>document.title=2</script>'
+for name in 'a.c' "b<img src=x onerror=document.title=3>.c"; do
+  {
+    for n in 0 1 2 3 4 5 6 7 8 9; do echo "int f$n(int v){return v+$n;} // $evil"; done
+    echo "char *s = \"$evil\";"
+    printf 'int bad = 1; /* \xff\xfe not UTF-8 */\n'
+    echo "int only_${#name};"
+  } >"$tree/inject/$name"
+done
+run "$tree" --format=html inject
+cp "$out" "$scratch/inject.html"
+load inject "$scratch/inject.html"
+grep -q '<img' "$scratch/inject.dom" && fail "inject: an img element was made"
+grep -q 'onerror=document.title=3&gt;.c' "$scratch/inject.dom" || fail "inject: the file name is not shown as text"
+grep -q '&lt;/script&gt;&lt;img' "$scratch/inject.dom" || fail "inject: the file text is not shown as text"
+grep -q $'\xef\xbf\xbd' "$scratch/inject.dom" || fail "inject: no replacement character for bad UTF-8"
+
+# 3. A generated tree with -i and -p: word units, and pairs only between the
+# suspicious files and the sources; -+ gives the same bytes on every run.
+python3 - "$tree/gen" <<'PY'
+import os, sys
+root = sys.argv[1]
+for side in ("mine", "theirs"):
+    os.makedirs(os.path.join(root, side))
+block = " ".join(f"w{i}" for i in range(60))
+for i in range(4):
+    for side in ("mine", "theirs"):
+        with open(os.path.join(root, side, f"{side}{i}.txt"), "w") as f:
+            f.write(f"intro {side} {i}\n{block}\nend {side} {i}\n")
+PY
+run "$tree" --format=html -+ -r -i gen/mine -p gen/theirs
+cp "$out" "$scratch/gen.html"
+run "$tree" --format=html -+ -r -i gen/mine -p gen/theirs
+cmp -s "$out" "$scratch/gen.html" || fail "gen: -+ pages differ between runs"
+load generated "$scratch/gen.html"
+dom=$scratch/generated.dom
+# Pairs join a suspicious file and a source, never two of one side.
+pairs=$(grep -o '<td class="path" data-v="[^"]*">[^<]*</td><td class="path" data-v="[^"/]*/' "$dom" |
+  sed 's/.*data-v="\([^"/]*\)\/[^"]*">[^<]*<\/td><td class="path" data-v="\([^"/]*\)\//\1 \2/')
+[ -n "$pairs" ] || fail "gen: no pairs"
+echo "$pairs" | grep -qv '^mine theirs$' && fail "gen: a pair within one side: $(echo "$pairs" | sort | uniq -c)"
+grep -q 'milliseconds\|Base directory' "$dom" && fail "gen: -+ still shows run details"
+
+finish
