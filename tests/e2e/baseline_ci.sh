@@ -92,6 +92,20 @@ expect_status 0 "--changed-only with an accepted copy in the changed file"
 run "$repo" -r --changed-only="$scratch/changed" --fail-on-copies --format=json src
 expect_status 0 "--changed-only with no changed file"
 
+# git quotes a name with unusual bytes ("src/\303\251t\303\251 x.c"); the
+# list is taken as git wrote it.
+if command -v git >/dev/null; then
+  export HOME=$scratch GIT_CONFIG_NOSYSTEM=1
+  (cd "$repo" && git init -q && git add -A && git -c user.name=t -c user.email=t@t commit -qm base) ||
+    fail "git commit"
+  { unique f1; block fresh; } >"$repo/src/été x.c"
+  (cd "$repo" && git add -A && git diff --cached --name-only) >"$scratch/changed"
+  grep -q '^"src/' "$scratch/changed" || fail "git did not quote the name: $(cat "$scratch/changed")"
+  run "$repo" -r --changed-only="$scratch/changed" --format=json src
+  [ "$(json_paths "$out")" = "c.c d.c été x.c" ] || fail "--changed-only with a quoted name: $(json_paths "$out")"
+  rm -rf "$repo/.git" "$repo/src/été x.c"
+fi
+
 # 6. Updating the baseline in place: it is read before it is written.
 run "$repo" -r --baseline="$scratch/base.json" --write-baseline="$scratch/base.json" -b src
 expect_status 0 "updating the baseline"
