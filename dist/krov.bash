@@ -8,7 +8,7 @@ _krov() {
   local prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
   local languages='c++ java c# vb delphi text'
-  local long_options='--format= --max-data-sets= --fail-on-copies --exclude= --gitignore
+  local long_options='--format= --max-data-sets= --fail-on-copies --exclude= --gitignore --markers
     --baseline= --write-baseline= --changed-only= --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()

@@ -66,6 +66,11 @@ bool ApplyGitignore(Settings& settings, const std::string&, bool) {
   return true;
 }
 
+bool ApplyMarkers(Settings& settings, const std::string&, bool) {
+  settings.honourMarkers = true;
+  return true;
+}
+
 // The files are read when the search starts, where a bad one is a fatal
 // error that names it; here only an empty name is refused.
 bool ApplyBaseline(Settings& settings, const std::string& value, bool) {
@@ -119,6 +124,8 @@ const std::vector<LongOption>& LongOptions() {
       {"gitignore", OptionValue::None, nullptr,
        "leave out what git ignores; never walk a .git folder",
        ApplyGitignore},
+      {"markers", OptionValue::None, nullptr,
+       "count no units between comments holding krov:off and krov:on", ApplyMarkers},
       {"baseline", OptionValue::Required, "FILE",
        "leave out copies whose text is in FILE (a JSON report)",
        ApplyBaseline},

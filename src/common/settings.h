@@ -64,6 +64,7 @@ struct CoreSettings {
   ReportFormat reportFormat = ReportFormat::Text;
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
+  bool honourMarkers = false;  // --markers: krov:off / krov:on in comments
 };
 
 struct Settings : CoreSettings {

@@ -84,6 +84,10 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     w.Key("gitignore");
     w.Bool(true);
   }
+  if (s.honourMarkers) {
+    w.Key("markers");
+    w.Bool(true);
+  }
   for (const auto& [name, file] : {std::pair<const char*, const std::string*>{"baseline", &s.baselineFile},
                                    {"writeBaseline", &s.writeBaselineFile},
                                    {"changedOnly", &s.changedOnlyFile}}) {

@@ -1,5 +1,8 @@
 #include "text/normalizer.h"
 
+#include <atomic>
+#include <deque>
+#include <cstdio>
 #include <cstring>
 
 namespace krov {
@@ -43,6 +46,34 @@ constexpr int kUnitLimit = 3200;
 
 constexpr char kPunctuation[] = ",;(){}[].&*@^/-+!=\\%#$`|~<>?:\"'";
 
+// Finds "krov:off" and "krov:on" (letter case ignored) in the bytes of a
+// comment, fed one at a time.
+class MarkerScanner {
+ public:
+  enum Event { kNone, kOff, kOn };
+
+  void reset() { matched = 0; }
+
+  Event feed(char byte) {
+    static constexpr char kText[] = "krov:off";  // "krov:on" shares its first six
+    const char c = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+    if (matched == 6 && c == 'n') {
+      matched = 0;
+      return kOn;
+    }
+    if (c == kText[matched]) {
+      if (++matched < 8) return kNone;
+      matched = 0;
+      return kOff;
+    }
+    matched = c == 'k' ? 1 : 0;
+    return kNone;
+  }
+
+ private:
+  int matched = 0;
+};
+
 bool IsCFamily(Language language) {
   return language == Language::Cpp || language == Language::Java ||
          language == Language::CSharp;
@@ -58,16 +89,20 @@ class Normalizer {
         // follows it so that both always agree.
         wordMode(sink.settings.ignoreLineBreaks),
         compress(settings.compressWhiteSpaces),
+        markers(settings.honourMarkers),
+        // Markers stand in comments, so with them comments are recognised
+        // even under -m, which then keeps their text.
+        keepCommentText(!settings.skipComments),
         lineStart(reader.startPosition),
         previousLineStart(reader.startPosition) {
-    const bool skipComments = settings.skipComments;
+    const bool comments = settings.skipComments || markers;
     const bool skipStrings = settings.skipStrings;
     const bool cFamily = IsCFamily(language);
-    blockComments = cFamily && skipComments;
-    lineComments = (cFamily || language == Language::Delphi) && skipComments;
-    parenComments = language == Language::Delphi && skipComments;
-    braceComments = language == Language::Delphi && skipComments;
-    quoteComments = language == Language::VB && skipComments;
+    blockComments = cFamily && comments;
+    lineComments = (cFamily || language == Language::Delphi) && comments;
+    parenComments = language == Language::Delphi && comments;
+    braceComments = language == Language::Delphi && comments;
+    quoteComments = language == Language::VB && comments;
     doubleQuoteStrings = (cFamily || language == Language::VB) && skipStrings;
     singleQuoteStrings = language == Language::Delphi && skipStrings;
     buildTable(language == Language::VB || language == Language::Delphi);
@@ -88,8 +123,13 @@ class Normalizer {
   Current skipString(char quote);
   Current skipBlockComment(char closer);
   Current skipBraceComment();
+  Current keepComment(Current opener, char closer);
+  int take(Current current);
+  void noteCommentByte(char byte);
+  void pushUnit(int32_t lineNumber, int64_t position, const char* text, int length);
   int extendRun();
   void skipUntil(uint8_t stops);
+  void skipCommentUntil(uint8_t stops);
   inline int completeToken(CharClass next);
   inline void startToken(Current current);
   int finish();
@@ -106,6 +146,15 @@ class Normalizer {
   BasicRingBuffer& sink;
   const bool wordMode;
   const bool compress;
+  const bool markers;          // --markers: krov:off and krov:on in comments
+  const bool keepCommentText;  // -m
+  MarkerScanner markerScanner;
+  bool countingOff = false;  // for units that start after the markers handled
+  // Markers met whose units may not all be handed over yet: a unit is often
+  // completed only once the bytes after it (a comment among them) are read.
+  // Each holds a position inside its comment and whether counting stops there.
+  std::deque<std::pair<int64_t, bool>> markerChanges;
+  int keptCommentError = 0;  // a unit limit met inside a comment kept as text
   bool blockComments = false;
   bool lineComments = false;
   bool parenComments = false;
@@ -185,20 +234,28 @@ int Normalizer::run() {
   for (;;) {
     Current current = read();
     if (current.cls == CharClass::Special) current = applyRules(current);
+    if (keptCommentError != 0) return keptCommentError;
     if (current.cls == CharClass::Binary) return -1;
     if (current.cls == CharClass::End) return finish();
-    if (current.cls == tokenClass &&
-        (current.cls == CharClass::Word || current.cls == CharClass::Space)) {
-      unit[lineLength + tokenLength++] = current.byte;
-      if (tokenLength == kUnitLimit) return -2;
-    } else {
-      if (const int result = completeToken(current.cls); result != 0) return result;
-      startToken(current);
-    }
+    if (const int result = take(current); result != 0) return result;
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Space) {
       if (const int result = extendRun(); result != 0) return result;
     }
   }
+}
+
+// Adds one byte to the pending token, or completes that token and starts
+// the next with the byte.
+int Normalizer::take(Current current) {
+  if (current.cls == tokenClass &&
+      (current.cls == CharClass::Word || current.cls == CharClass::Space)) {
+    unit[lineLength + tokenLength++] = current.byte;
+    if (tokenLength == kUnitLimit) return -2;
+    return 0;
+  }
+  if (const int result = completeToken(current.cls); result != 0) return result;
+  startToken(current);
+  return 0;
 }
 
 // Takes the rest of a run of word or space bytes straight from the reader's
@@ -228,19 +285,31 @@ Normalizer::Current Normalizer::applyRules(Current current) {
     if ((c == '"' && doubleQuoteStrings) || (c == '\'' && singleQuoteStrings)) {
       // The byte after a closing quote may itself open something.
       current = skipString(c);
-    } else if (c == '\'' && quoteComments) {
-      return skipToLineEnd();
-    } else if (c == '/' && lineComments && pendingIs('/')) {
-      tokenClass = CharClass::None;
-      tokenLength = 0;
+    } else if ((c == '\'' && quoteComments) || (c == '/' && lineComments && pendingIs('/'))) {
+      if (keepCommentText) {
+        current = keepComment(current, '\n');
+        continue;
+      }
+      if (c == '/') {
+        tokenClass = CharClass::None;
+        tokenLength = 0;
+      }
       return skipToLineEnd();
     } else if (c == '*' && ((blockComments && pendingIs('/')) ||
                             (parenComments && pendingIs('(')))) {
       const char closer = unit[lineLength] == '/' ? '/' : ')';
+      if (keepCommentText) {
+        current = keepComment(current, closer);
+        continue;
+      }
       tokenClass = CharClass::None;
       tokenLength = 0;
       return skipBlockComment(closer);
     } else if (c == '{' && braceComments) {
+      if (keepCommentText) {
+        current = keepComment(current, '}');
+        continue;
+      }
       return skipBraceComment();
     } else {
       current.cls = CharClass::Punctuation;
@@ -259,14 +328,60 @@ void Normalizer::skipUntil(uint8_t stops) {
   reader.skip(p);
 }
 
+// Comments are skipped through the buffer as fast as strings, unless the
+// markers are looked for: then each byte goes past the scanner.
+void Normalizer::skipCommentUntil(uint8_t stops) {
+  if (!markers) {
+    skipUntil(stops);
+    return;
+  }
+  const unsigned char* p = reader.unreadBegin();
+  const unsigned char* const end = reader.unreadEnd();
+  while (p != end && (table[*p].stops & stops) == 0) noteCommentByte(static_cast<char>(*p++));
+  reader.skip(p);
+}
+
+void Normalizer::noteCommentByte(char byte) {
+  const MarkerScanner::Event event = markerScanner.feed(byte);
+  if (event != MarkerScanner::kNone) {
+    markerChanges.emplace_back(reader.nextPosition(), event == MarkerScanner::kOff);
+  }
+}
+
+// Under -m with --markers: the comment's bytes are taken as text, as any
+// other bytes but for what could open a string or another comment, while
+// the markers are looked for. Ends after the closer (a line comment: before
+// its line feed) and returns the byte after it.
+Normalizer::Current Normalizer::keepComment(Current opener, char closer) {
+  markerScanner.reset();
+  opener.cls = CharClass::Punctuation;
+  keptCommentError = take(opener);
+  bool afterAsterisk = false;
+  while (keptCommentError == 0) {
+    Current next = read();
+    if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
+    if (closer == '\n' && next.cls == CharClass::LineBreak) return next;
+    noteCommentByte(next.byte);
+    const bool closes = next.byte == closer && (closer == '}' || afterAsterisk);
+    afterAsterisk = next.byte == '*';
+    if (next.cls == CharClass::Special) next.cls = CharClass::Punctuation;
+    keptCommentError = take(next);
+    if (closes && keptCommentError == 0) return read();
+  }
+  return {0, CharClass::End};
+}
+
 Normalizer::Current Normalizer::skipToLineEnd() {
+  markerScanner.reset();
   for (;;) {
-    skipUntil(kStopLineEnd);
+    skipCommentUntil(kStopLineEnd);
     const Current next = read();
     if (next.cls == CharClass::LineBreak || next.cls == CharClass::Binary ||
         next.cls == CharClass::End) {
       return next;
     }
+    // The skip stopped at the end of the buffer: this byte is the comment's.
+    if (markers) noteCommentByte(next.byte);
   }
 }
 
@@ -291,11 +406,13 @@ Normalizer::Current Normalizer::skipString(char quote) {
 Normalizer::Current Normalizer::skipBlockComment(char closer) {
   bool afterAsterisk = false;
   bool spannedLines = false;
+  markerScanner.reset();
   for (;;) {
     // Right after an asterisk the closing character must be looked at.
-    if (!afterAsterisk) skipUntil(kStopLineEnd | kStopAsterisk);
+    if (!afterAsterisk) skipCommentUntil(kStopLineEnd | kStopAsterisk);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
+    if (markers) noteCommentByte(next.byte);
     if (next.cls == CharClass::LineBreak) spannedLines = true;
     if (afterAsterisk && next.byte == closer) {
       return spannedLines ? Current{'\n', CharClass::LineBreak} : Current{' ', CharClass::Space};
@@ -305,12 +422,37 @@ Normalizer::Current Normalizer::skipBlockComment(char closer) {
 }
 
 Normalizer::Current Normalizer::skipBraceComment() {
+  markerScanner.reset();
   for (;;) {
-    skipUntil(kStopLineEnd | kStopBrace);
+    skipCommentUntil(kStopLineEnd | kStopBrace);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
+    if (markers) noteCommentByte(next.byte);
     if (next.byte == '}') return {' ', CharClass::Space};
   }
+}
+
+// A unit that starts between krov:off and krov:on stands in the file as a
+// text that occurs nowhere else: no window that holds it matches, so nothing
+// there starts or extends a fragment and the text on either side never
+// joins into one. Empty units stay empty, as they are not counted.
+void Normalizer::pushUnit(int32_t lineNumber, int64_t position, const char* text, int length) {
+  while (!markerChanges.empty() && markerChanges.front().first <= position) {
+    countingOff = markerChanges.front().second;
+    markerChanges.pop_front();
+  }
+  const int32_t offset = Offset(position);
+  if (!countingOff || length == 0) {
+    sink.pushUnit(lineNumber, offset, text, length);
+    return;
+  }
+  // Bytes below 9 make a file binary, so no real unit begins with one.
+  static std::atomic<uint64_t> markedUnits{0};
+  char stand[32];
+  const int standLength =
+      std::snprintf(stand, sizeof stand, "\x01%llu",
+                    static_cast<unsigned long long>(++markedUnits));
+  sink.pushUnit(lineNumber, offset, stand, standLength);
 }
 
 // Completes the pending token now that a byte of class `next` follows it.
@@ -319,7 +461,7 @@ int Normalizer::completeToken(CharClass next) {
     case CharClass::Word:
     case CharClass::Punctuation:
       if (wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
+        pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
       } else {
         if (lineLength + tokenLength >= kUnitLimit) return -4;
         lineLength += tokenLength;
@@ -341,7 +483,7 @@ int Normalizer::completeToken(CharClass next) {
       break;
     case CharClass::LineBreak:
       if (!wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, lineLength);
+        pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, lineLength);
         lineLength = 0;
       }
       previousTaken = CharClass::LineBreak;
@@ -370,7 +512,7 @@ void Normalizer::startToken(Current current) {
 int Normalizer::finish() {
   if (wordMode) {
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
-      sink.pushUnit(static_cast<int32_t>(tokenLine), Offset(tokenOffset), unit, tokenLength);
+      pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
     }
     return 0;
   }
@@ -378,7 +520,7 @@ int Normalizer::finish() {
   // An empty file has no lines at all.
   if (reader.nextPosition() == reader.startPosition) return 0;
   if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
-  sink.pushUnit(static_cast<int32_t>(lineCount + 1), Offset(lineStart), unit, lineLength);
+  pushUnit(static_cast<int32_t>(lineCount + 1), lineStart, unit, lineLength);
   return 0;
 }
 
