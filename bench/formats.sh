@@ -30,7 +30,7 @@ for r in results:
 PY
   for f in u json sarif html; do
     case $f in u) flag=-u ;; *) flag=--format=$f ;; esac
-    /usr/bin/time -f "%M" "$krov" -r $flag -+ -o "$out/r.$f" "$tree" 2>"$out/rss"
+    /usr/bin/time -f "%M" "$krov" -r $flag -+ -o "$out/r.$f" "$tree" >/dev/null 2>"$out/rss"
     printf '  %-6s peak %7.1f MB  report %9d bytes\n' "$f" "$(($(tail -1 "$out/rss")))e-3" \
       "$(stat -c %s "$out/r.$f")"
   done

@@ -100,6 +100,11 @@ bool ApplyVersion(Settings&, const std::string&, bool) {
   EndProcess(kExitOk);
 }
 
+bool ApplyAllLanguages(Settings& settings, const std::string&, bool) {
+  settings.allLanguages = true;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -135,6 +140,9 @@ const std::vector<LongOption>& LongOptions() {
       {"changed-only", OptionValue::Required, "FILE",
        "report only copies with a place in a file that FILE lists",
        ApplyChangedOnly},
+      {"all-languages", OptionValue::None, nullptr,
+       "examine files of every language, not only the six families (.js as typescript)",
+       ApplyAllLanguages},
       {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
       {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
        ApplyVersion},

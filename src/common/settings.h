@@ -15,6 +15,25 @@ enum class Language : int32_t {
   CSharp = 5,
   Delphi = 6,
   VB = 7,
+  // Beyond the six specified families; their files are examined only with
+  // --all-languages (or when -e names them).
+  Python = 8,
+  Go = 9,
+  Rust = 10,
+  TypeScript = 11,
+  Kotlin = 12,
+  Swift = 13,
+  Scala = 14,
+  Php = 15,
+  Ruby = 16,
+  Shell = 17,
+  Sql = 18,
+  Lua = 19,
+  R = 20,
+  Perl = 21,
+  ObjectiveC = 22,
+  Dart = 23,
+  Haskell = 24,
 };
 
 enum class ReportType : int32_t {
@@ -65,6 +84,9 @@ struct CoreSettings {
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
   bool honourMarkers = false;  // --markers: krov:off / krov:on in comments
+  // --all-languages: every row of the language table knows its extensions,
+  // not only the six specified families (and .js is read as TypeScript).
+  bool allLanguages = false;
 };
 
 struct Settings : CoreSettings {

@@ -43,7 +43,7 @@ void ResetNameTable() { std::unordered_map<std::string, std::string>().swap(name
 void admitFile(const std::string& folder, const std::string& name, uint8_t group,
                const Settings& settings) {
   const std::string path = folder + name;
-  Language language = languageOfPath(path);
+  Language language = languageOfPath(path, settings.allLanguages, settings.filterLanguage);
   if (FilteredOut(language, settings)) return;
   if (settings.forcedLanguage != Language::Unknown) language = settings.forcedLanguage;
   ++searchState.statistics.examinedFiles;
@@ -73,7 +73,9 @@ void admitFile(const std::string& folder, const std::string& name, uint8_t group
 }
 
 void excludeFoundFile(const std::string& path, ExclusionReason reason, const Settings& settings) {
-  if (FilteredOut(languageOfPath(path), settings)) return;
+  if (FilteredOut(languageOfPath(path, settings.allLanguages, settings.filterLanguage), settings)) {
+    return;
+  }
   ++searchState.statistics.examinedFiles;
   Exclude(path, reason);
 }

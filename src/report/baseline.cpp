@@ -7,7 +7,7 @@
 
 #include "platform/raw_file.h"
 #include "report/json_output.h"
-#include "report/json_report.h"
+#include "text/language.h"
 
 namespace krov {
 namespace {
@@ -21,7 +21,7 @@ std::string ValueText(const rapidjson::Value& value) {
 }
 
 std::string LanguageText(Language language) {
-  return language == Language::Unknown ? "null" : LanguageKey(language);
+  return language == Language::Unknown ? "null" : languageKey(language);
 }
 
 // The settings a text's key depends on, as the JSON report writes them.

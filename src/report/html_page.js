@@ -32,9 +32,17 @@
     col.textContent = '';
     col.appendChild(el('div', 'where', paths[f] + ', lines ' + from + '-' + to));
     var pre = el('pre', 'code');
+    var skipped = 0;
     for (var n = Math.max(1, from - data.context); n <= to + data.context; n++) {
       var text = lineText(f, n);
-      if (text === null) continue;
+      if (text === null) {
+        if (n >= from && n <= to) skipped++;
+        continue;
+      }
+      if (skipped > 0) {
+        pre.appendChild(el('span', 'ln copied gap', '... ' + skipped + ' lines not shown ...\n'));
+        skipped = 0;
+      }
       var row = el('span', n >= from && n <= to ? 'ln copied' : 'ln');
       row.appendChild(el('span', 'no', String(n)));
       row.appendChild(document.createTextNode(text + '\n'));

@@ -14,12 +14,17 @@
 #include "report/json_report.h"
 #include "report/line_reader.h"
 #include "report/place_path.h"
+#include "text/language.h"
 
 namespace krov {
 namespace {
 
 // Lines shown around each place, and the most of a line a page holds.
 constexpr int32_t kContextLines = 3;
+// A long place is shown by its first and last lines, as the text report's
+// excerpts are, so that a page of big copies stays quick to open.
+constexpr int64_t kHeadLines = 40;
+constexpr int64_t kTailLines = 10;
 constexpr size_t kLongestLine = 2000;
 // Pairs in the table, and files in the map.
 constexpr size_t kTablePairs = 1000;
@@ -74,10 +79,10 @@ std::vector<std::string> SettingsDifferences(const Settings& s) {
   if (!s.excludeSameNameFiles) differences.push_back("-d (same names kept)");
   if (s.sourcePathStart != 0) differences.push_back("-p (plagiarism sources)");
   if (s.forcedLanguage != Language::Unknown) {
-    differences.push_back("-l" + LanguageKey(s.forcedLanguage));
+    differences.push_back("-l" + std::string(languageKey(s.forcedLanguage)));
   }
   if (s.filterLanguage != Language::Unknown) {
-    differences.push_back("-e" + LanguageKey(s.filterLanguage));
+    differences.push_back("-e" + std::string(languageKey(s.filterLanguage)));
   }
   for (const std::string& option : s.longOptions) differences.push_back(option);
   return differences;
@@ -164,9 +169,15 @@ class HtmlReport final : public ReportWriter {
     std::vector<std::pair<int32_t, const Fingerprint*>> places;
     for (const Fingerprint& place : dataSet.places) {
       const int32_t f = Embed(results, place.fileIndex);
-      ranges[static_cast<size_t>(f)].emplace_back(
-          std::max<int64_t>(1, int64_t{place.line} - kContextLines),
-          int64_t{place.line} + place.lineCount - 1 + kContextLines);
+      auto& spans = ranges[static_cast<size_t>(f)];
+      const int64_t first = place.line;
+      const int64_t last = int64_t{place.line} + place.lineCount - 1;
+      if (last - first + 1 > kHeadLines + kTailLines) {
+        spans.emplace_back(std::max<int64_t>(1, first - kContextLines), first + kHeadLines - 1);
+        spans.emplace_back(last - kTailLines + 1, last + kContextLines);
+      } else {
+        spans.emplace_back(std::max<int64_t>(1, first - kContextLines), last + kContextLines);
+      }
       embedded.push_back(f);
       places.emplace_back(f, &place);
     }

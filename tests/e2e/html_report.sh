@@ -47,7 +47,9 @@ dom=$scratch/samples.dom
 [ "$(count '<details class="ds"' "$dom")" = 3 ] || fail "samples: three data set sections"
 [ "$(count '<tr><td class="num" data-v=' "$dom")" = 3 ] || fail "samples: three pairs"
 [ "$(count '<div class="col">' "$dom")" = 2 ] || fail "samples: two columns in the open data set"
-[ "$(count 'class="ln copied"' "$dom")" -gt 100 ] || fail "samples: copied lines marked"
+# 65 and 62 lines: the first 40 and last 10 of each, with the rest skipped.
+[ "$(count 'class="ln copied"' "$dom")" = 100 ] || fail "samples: copied lines marked"
+[ "$(count "lines not shown" "$dom")" -ge 2 ] || fail "samples: the long places' gaps"
 grep -q '<svg id="map"' "$dom" || fail "samples: no map"
 grep -q 'anna_grades.c' "$dom" || fail "samples: file names"
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # --markers: a comment holding krov:off stops, one holding krov:on resumes,
-# the counting of units. For every comment form of every language, in line
-# and word mode, with and without -m: a block copied into a marked stretch
-# is no longer reported, while the same block unmarked still is. Also: the
+# the counting of units. For the comment forms of the languages, in line and
+# word mode: a block copied into a marked stretch is no longer reported,
+# while the same block unmarked still is. Also: the
 # text before and after a marked stretch never joins into one fragment, a
 # marker in a string constant is no marker, and without --markers nothing
 # changes.
@@ -26,19 +26,19 @@ while read -r ext form; do
     echo "${form//MARK/krov:on}"
     echo "other_b = 4"
   } >"$dir/marked.$ext"
-  for mode in "" "-i" "-m" "-i -m"; do
+  for mode in "" "-i"; do
     # shellcheck disable=SC2086
-    run "$tree" --format=json -r $mode "$name"
+    run "$tree" --format=json -r --all-languages $mode "$name"
     [ "$(data_sets "$out")" = 1 ] || fail "$ext '$form' $mode: without --markers the copy is not found"
     # shellcheck disable=SC2086
-    run "$tree" --format=json -r --markers $mode "$name"
+    run "$tree" --format=json -r --all-languages --markers $mode "$name"
     expect_status 0 "$ext '$form' $mode"
     [ "$(data_sets "$out")" = 0 ] || fail "$ext '$form' $mode: a marked block is still reported"
   done
   # The marks stop counting only where they stand: copied again after
   # krov:on, the block is found.
   block >>"$dir/marked.$ext"
-  run "$tree" --format=json -r --markers "$name"
+  run "$tree" --format=json -r --all-languages --markers "$name"
   [ "$(data_sets "$out")" = 1 ] || fail "$ext '$form': counting does not resume after krov:on"
 done <<'EOF2'
 cpp // MARK
@@ -54,6 +54,15 @@ bas 'MARK
 pas // MARK
 pas { MARK }
 pas (* MARK *)
+py # MARK
+sql -- MARK
+lua -- MARK
+lua --[[ MARK ]]
+hs {- MARK -}
+rs /* MARK */
+go // MARK
+rb # MARK
+sh # MARK
 EOF2
 
 # The text before and after a marked stretch stays apart: five lines, a

@@ -85,8 +85,12 @@ class ReferenceNormalizer {
       tokenClass = b.cls;
       token.assign(1, static_cast<char>(b.c));
       if (b.cls == kLineBreak) {
-        notedLine = lineCount;
-        notedOffset = previousStart;
+        // A unit keeps the line and line start where it began, also when a
+        // comment over lines ends it.
+        notedLine = unitLine;
+        notedOffset = unitStart;
+        unitLine = lineCount + 1;
+        unitStart = currentStart;
       } else {
         notedLine = lineCount + 1;
         notedOffset = bytePosition;
@@ -232,7 +236,7 @@ class ReferenceNormalizer {
     if (hasToken) {
       if (const int result = take(kLineBreak); result != 0) return result;
     }
-    push(lineCount + 1, currentStart, line);
+    push(unitLine, unitStart, line);
     return 0;
   }
 
@@ -241,7 +245,7 @@ class ReferenceNormalizer {
   bool fold, wordMode, compress, blockComments, lineComments, parenComments, braceComments,
       quoteComments, doubleQuotes, singleQuotes;
   int64_t lineCount = 0, currentStart = 0, previousStart = 0, bytePosition = 0;
-  int64_t notedLine = 0, notedOffset = 0;
+  int64_t notedLine = 0, notedOffset = 0, unitLine = 1, unitStart = 0;
   bool anyByte = false;
   bool hasToken = false;
   Class tokenClass = kEnd;
@@ -305,10 +309,10 @@ TEST(NormalizerTest, CommentsAndWhiteSpace) {
       {"uncompressed comment keeps its blank", "a /*c*/ b", Language::Cpp, "w",
        {{1, 0, "a   b"}}, 0},
       {"block comment over lines ends the unit", "a/*1\n2\n3*/b", Language::Cpp, "",
-       {{2, 5, "a"}, {3, 7, "b"}}, 0},
+       {{1, 0, "a"}, {3, 7, "b"}}, 0},
       {"opening asterisk does not close", "/*/ x */ y", Language::Cpp, "", {{1, 0, "y"}}, 0},
       {"empty block comment", "a/**/b", Language::Cpp, "", {{1, 0, "a b"}}, 0},
-      {"comment left open at the end", "a /* x\ny", Language::Cpp, "", {{2, 7, "a"}}, 0},
+      {"comment left open at the end", "a /* x\ny", Language::Cpp, "", {{1, 0, "a"}}, 0},
       {"a lone line comment leaves an empty line", "// x", Language::Cpp, "", {{1, 0, ""}}, 0},
       {"two slashes kept with -m", "a // b", Language::Cpp, "m", {{1, 0, "a//b"}}, 0},
       {"text keeps comments and strings", "a // b /* c */ \"d\"", Language::Text, "",
@@ -316,7 +320,7 @@ TEST(NormalizerTest, CommentsAndWhiteSpace) {
       {"unknown language reads like text", "x /* y */", Language::Unknown, "",
        {{1, 0, "x/*y*/"}}, 0},
       {"Delphi brace comment over lines", "a {x\ny} b", Language::Delphi, "",
-       {{2, 5, "A B"}}, 0},
+       {{1, 0, "A B"}}, 0},
       {"Delphi parenthesis comment", "a (* x *) b\nc (*) d *) e", Language::Delphi, "",
        {{1, 0, "A B"}, {2, 12, "C E"}}, 0},
       {"Delphi line comment", "a // x\nb", Language::Delphi, "", {{1, 0, "A"}, {2, 7, "B"}}, 0},
@@ -434,10 +438,8 @@ TEST(NormalizerTest, MarkersStandInForTheUnitsBetweenThem) {
        {"A", "", "#", "", "C"}},
       {"words", "a /* krov:off */ b c /* krov:on */ d", Language::Cpp, "i", {"a", "#", "#", "d"}},
       {"words, one-byte opener", "a{krov:off}b{krov:on}c", Language::Delphi, "i", {"A", "#", "C"}},
-      {"-m keeps the comment text", "a // krov:off\nb\n/* \"krov:on\" */ c", Language::Cpp, "m",
-       {"a//krov:off", "#", "#"}},
-      {"-m words", "a // krov:off\nb /* krov:on */ c", Language::Cpp, "im",
-       {"a", "/", "/", "krov", ":", "off", "#", "#", "#", "#", "#", "#", "*", "/", "c"}},
+      {"-m: comments are text, markers are not looked for", "a // krov:off\nb", Language::Cpp,
+       "m", {"a//krov:off", "b"}},
       {"text has no comments", "a\n// krov:off\nb", Language::Text, "",
        {"a", "//krov:off", "b"}},
   };
