@@ -9,7 +9,8 @@ _krov() {
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
   local languages='c++ java c# vb delphi text python go rust typescript kotlin swift scala php ruby shell sql lua r perl objective-c dart haskell'
   local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --all-languages --pairs --pairs=
-    --submissions --base= --ignore-identifiers --ignore-literals --help --version'
+    --submissions --base= --ignore-identifiers --ignore-literals --exclude= --gitignore --markers
+    --baseline= --write-baseline= --changed-only= --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()
 
@@ -27,7 +28,12 @@ _krov() {
       mapfile -t COMPREPLY < <(compgen -W 'text json sarif html' -- "$cur")
       return 0
       ;;
-    --max-data-sets)
+    --max-data-sets | --exclude)
+      return 0
+      ;;
+    --baseline | --write-baseline | --changed-only)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return 0
       ;;
     --base)

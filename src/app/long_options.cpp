@@ -7,6 +7,7 @@
 #include "app/help_text.h"
 #include "common/console.h"
 #include "common/exit_codes.h"
+#include "files/ignore_rules.h"
 
 namespace krov {
 namespace {
@@ -80,6 +81,42 @@ bool ApplyIgnoreIdentifiers(Settings& settings, const std::string&, bool) {
 bool ApplyIgnoreLiterals(Settings& settings, const std::string&, bool) {
   settings.ignoreLiterals = true;
   return true;
+  return true;
+}
+
+// A pattern that is blank or a comment would silently exclude nothing.
+bool ApplyExclude(Settings& settings, const std::string& value, bool) {
+  IgnoreRule rule;
+  if (!ParseIgnoreRule(value, "/", &rule)) return false;
+  settings.excludePatterns.push_back(value);
+  return true;
+}
+
+bool ApplyGitignore(Settings& settings, const std::string&, bool) {
+  settings.useGitignore = true;
+  return true;
+}
+
+bool ApplyMarkers(Settings& settings, const std::string&, bool) {
+  settings.honourMarkers = true;
+  return true;
+}
+
+// The files are read when the search starts, where a bad one is a fatal
+// error that names it; here only an empty name is refused.
+bool ApplyBaseline(Settings& settings, const std::string& value, bool) {
+  settings.baselineFile = value;
+  return !value.empty();
+}
+
+bool ApplyWriteBaseline(Settings& settings, const std::string& value, bool) {
+  settings.writeBaselineFile = value;
+  return !value.empty();
+}
+
+bool ApplyChangedOnly(Settings& settings, const std::string& value, bool) {
+  settings.changedOnlyFile = value;
+  return !value.empty();
 }
 
 // Both print to the report stream, which is standard output while the long
@@ -135,6 +172,23 @@ const std::vector<LongOption>& LongOptions() {
        "every identifier matches every other (keywords stay)", ApplyIgnoreIdentifiers},
       {"ignore-literals", OptionValue::None, nullptr,
        "every number or character constant matches every other", ApplyIgnoreLiterals},
+      {"exclude", OptionValue::Required, "PATTERN",
+       "leave out files and folders that match PATTERN (as in .gitignore)",
+       ApplyExclude},
+      {"gitignore", OptionValue::None, nullptr,
+       "leave out what git ignores; never walk a .git folder",
+       ApplyGitignore},
+      {"markers", OptionValue::None, nullptr,
+       "count no units between comments holding krov:off and krov:on", ApplyMarkers},
+      {"baseline", OptionValue::Required, "FILE",
+       "leave out copies whose text is in FILE (a JSON report)",
+       ApplyBaseline},
+      {"write-baseline", OptionValue::Required, "FILE",
+       "also write every copy found to FILE, as a JSON report",
+       ApplyWriteBaseline},
+      {"changed-only", OptionValue::Required, "FILE",
+       "report only copies with a place in a file that FILE lists",
+       ApplyChangedOnly},
       {"all-languages", OptionValue::None, nullptr,
        "examine files of every language, not only the six families (.js as typescript)",
        ApplyAllLanguages},

@@ -23,4 +23,10 @@ constexpr const char* kMessageInvalidValue = "Invalid value for option ";
 constexpr const char* kMessageValueMissing = "Missing value for option ";
 constexpr const char* kMessageNoValueAllowed = "No value allowed for option ";
 
+// Fatal errors (kExitFatal) of the files that long options name; each is
+// followed by the file's name in quotes and, for a bad file, why.
+constexpr const char* kMessageInvalidBaseline = "Invalid baseline file";
+constexpr const char* kMessageInvalidChangedList = "Invalid list of changed files";
+constexpr const char* kMessageCannotWriteBaseline = "Can't write baseline file";
+
 }  // namespace krov

@@ -87,6 +87,7 @@ struct CoreSettings {
   bool submissions = false;  // each entry under a path argument is one submission
   bool ignoreIdentifiers = false;
   bool ignoreLiterals = false;
+  bool honourMarkers = false;  // --markers: krov:off / krov:on in comments
   // --all-languages: every row of the language table knows its extensions,
   // not only the six specified families (and .js is read as TypeScript).
   bool allLanguages = false;
@@ -100,6 +101,13 @@ struct Settings : CoreSettings {
   std::vector<std::string> longOptions;
   // --base: files handed out to everybody, read before the path arguments.
   std::vector<std::string> basePaths;
+  // Read by the walk alone, so they stay out of the per-file copies.
+  std::vector<std::string> excludePatterns;  // --exclude, in the order given
+  bool useGitignore = false;                 // --gitignore
+  // Files named by long options; read once before the walk.
+  std::string baselineFile;       // --baseline: a JSON report of accepted copies
+  std::string writeBaselineFile;  // --write-baseline
+  std::string changedOnlyFile;    // --changed-only: paths, one per line
 };
 
 // Reports show pairs (and the search computes them) with --pairs or the page.

@@ -16,6 +16,11 @@ std::string NameKey(const std::string& name) {
   return key;
 }
 
+// The language filter (-e) passes over files of other languages silently.
+bool FilteredOut(Language language, const Settings& settings) {
+  return settings.filterLanguage != Language::Unknown && language != settings.filterLanguage;
+}
+
 }  // namespace
 
 Admission::Admission(const Settings& runSettings)
@@ -28,9 +33,7 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
   job.name = name;
   job.group = group;
   Language language = languageOfPath(job.path, settings.allLanguages, settings.filterLanguage);
-  if (settings.filterLanguage != Language::Unknown && language != settings.filterLanguage) {
-    return;
-  }
+  if (FilteredOut(language, settings)) return;
   if (settings.forcedLanguage != Language::Unknown) language = settings.forcedLanguage;
   job.language = language;
   ++searchState.statistics.examinedFiles;
@@ -59,6 +62,22 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
     }
     nameTable.emplace(std::move(key), job.path);
   }
+  pipeline.submit(std::move(job));
+}
+
+void Admission::excludeFoundFile(const std::string& path, ExclusionReason reason) {
+  if (FilteredOut(languageOfPath(path, settings.allLanguages, settings.filterLanguage), settings)) {
+    return;
+  }
+  ++searchState.statistics.examinedFiles;
+  excludeFolder(path, reason);
+}
+
+void Admission::excludeFolder(const std::string& path, ExclusionReason reason) {
+  FileJob job;
+  job.path = path;
+  job.toRead = false;
+  job.reason = reason;
   pipeline.submit(std::move(job));
 }
 

@@ -20,6 +20,13 @@ class Admission {
   // with --submissions, the first name below it is the submission of a file.
   void beginPathArgument(const std::string& folder) { argumentFolder = folder; }
   void admitFile(const std::string& folder, const std::string& name, uint8_t group);
+  // A file the walk found and left out (a pattern or an ignore file):
+  // counted as examined and listed, unless the language filter passes it
+  // over. A folder left out is listed, not counted. Both wait for their
+  // turn behind the files found before them.
+  void excludeFoundFile(const std::string& path, ExclusionReason reason);
+  void excludeFolder(const std::string& path, ExclusionReason reason);
+  const Settings& runSettings() const { return settings; }
   // Commits every file admitted so far: the search state is then complete
   // up to here. Throws what reading a file threw.
   void finish() { pipeline.finish(); }

@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "files/admission.h"
+#include "files/path_filter.h"
 #include "platform/file_system.h"
 #include "search/search_state.h"
 
@@ -20,11 +21,17 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 // counts the folder as scanned.
 void AdmitFiles(Admission& admission, uint8_t group, const std::string& folder,
                 const std::string& mask, const std::vector<DirectoryEntry>& listing,
-                bool filterByMask) {
+                bool filterByMask, const PathFilter& filter) {
   for (const DirectoryEntry& entry : listing) {
     if (entry.isFolder) continue;
     if (filterByMask && !MatchesPattern(entry.name.c_str(), mask.c_str())) continue;
-    admission.admitFile(folder, entry.name, group);
+    ExclusionReason reason{};
+    const WalkChoice choice = filter.choose(folder + entry.name, false, &reason);
+    if (choice == WalkChoice::Take) {
+      admission.admitFile(folder, entry.name, group);
+    } else if (choice == WalkChoice::Exclude) {
+      admission.excludeFoundFile(folder + entry.name, reason);
+    }
   }
   ++searchState.statistics.folderCount;
 }
@@ -32,14 +39,22 @@ void AdmitFiles(Admission& admission, uint8_t group, const std::string& folder,
 // Everything below the folder: for each subfolder, first what lies below it,
 // then its own files. Each folder is listed once and the listing serves both.
 // Links to folders are not entered, so a link loop cannot make the walk endless.
+// A folder the filter leaves out is not listed at all.
 void WalkSubfolders(Admission& admission, uint8_t group, const std::string& folder,
-                    const std::string& mask, const std::vector<DirectoryEntry>& listing) {
+                    const std::string& mask, const std::vector<DirectoryEntry>& listing,
+                    PathFilter& filter) {
   for (const DirectoryEntry& entry : listing) {
     if (!entry.isFolder || entry.isLinkToFolder || IsDotEntry(entry.name)) continue;
+    ExclusionReason reason{};
+    const WalkChoice choice = filter.choose(folder + entry.name, true, &reason);
+    if (choice == WalkChoice::Exclude) admission.excludeFolder(folder + entry.name + "/", reason);
+    if (choice != WalkChoice::Take) continue;
     const std::string subfolder = folder + entry.name + "/";
+    filter.enterFolder(subfolder);
     const std::vector<DirectoryEntry> subListing = SearchDirectory(subfolder, "*");
-    WalkSubfolders(admission, group, subfolder, mask, subListing);
-    AdmitFiles(admission, group, subfolder, mask, subListing, true);
+    WalkSubfolders(admission, group, subfolder, mask, subListing, filter);
+    AdmitFiles(admission, group, subfolder, mask, subListing, true, filter);
+    filter.leaveFolder();
   }
 }
 
@@ -87,9 +102,10 @@ bool WalkPathArgument(Admission& admission, const Settings& settings,
     // Both passes over the folder of the argument read one listing: the
     // files pass picks what matches the mask, the subfolders pass takes
     // every folder, as the two separate searches would.
+    PathFilter filter(settings, folder);
     const std::vector<DirectoryEntry> listing = SearchDirectory(folder, "*");
-    AdmitFiles(admission, group, folder, mask, listing, true);
-    WalkSubfolders(admission, group, folder, mask, listing);
+    AdmitFiles(admission, group, folder, mask, listing, true, filter);
+    WalkSubfolders(admission, group, folder, mask, listing, filter);
   } else {
     scanFolder(admission, group, false, folder, mask);
   }
@@ -117,10 +133,11 @@ bool collectFiles(const Settings& settings) {
 void scanFolder(Admission& admission, uint8_t group, bool subfoldersPass,
                 std::string folder, const std::string& mask) {
   if (!EndsInSeparator(folder)) folder.push_back('/');
+  PathFilter filter(admission.runSettings(), folder);
   if (subfoldersPass) {
-    WalkSubfolders(admission, group, folder, mask, SearchDirectory(folder, "*"));
+    WalkSubfolders(admission, group, folder, mask, SearchDirectory(folder, "*"), filter);
   } else {
-    AdmitFiles(admission, group, folder, mask, SearchDirectory(folder, mask), false);
+    AdmitFiles(admission, group, folder, mask, SearchDirectory(folder, mask), false, filter);
   }
 }
 

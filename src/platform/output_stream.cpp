@@ -57,4 +57,26 @@ bool CloseOutput() {
   return flushed && clean && closed;
 }
 
+OutputFile::~OutputFile() { (void)close(); }
+
+bool OutputFile::open(const std::string& path) {
+  (void)close();
+  handle = fopen(path.c_str(), "wb");
+  failed = false;
+  return handle != nullptr;
+}
+
+void OutputFile::write(const char* data, size_t length) {
+  if (handle == nullptr || length == 0) return;
+  if (fwrite(data, 1, length, static_cast<FILE*>(handle)) != length) failed = true;
+}
+
+bool OutputFile::close() {
+  if (handle == nullptr) return false;
+  FILE* file = static_cast<FILE*>(handle);
+  handle = nullptr;
+  const bool flushed = fflush(file) == 0 && !ferror(file);
+  return fclose(file) == 0 && flushed && !failed;
+}
+
 }  // namespace krov

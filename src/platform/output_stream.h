@@ -25,4 +25,23 @@ void FlushOutput();
 // Flushes and closes the stream; false when anything written was lost.
 bool CloseOutput();
 
+// A file written beside the report stream (a baseline of accepted copies).
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Creates or truncates the file; false when it cannot.
+  [[nodiscard]] bool open(const std::string& path);
+  void write(const char* data, size_t length);
+  // False when anything written was lost.
+  [[nodiscard]] bool close();
+
+ private:
+  void* handle = nullptr;
+  bool failed = false;
+};
+
 }  // namespace krov

@@ -45,4 +45,17 @@ void RawFile::close() {
   }
 }
 
+bool ReadWholeFile(const std::string& path, std::string* content) {
+  RawFile file;
+  if (!file.open(path.c_str())) return false;
+  content->clear();
+  char buffer[64 * 1024];
+  for (;;) {
+    const int64_t n = file.read(buffer, sizeof buffer);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    content->append(buffer, static_cast<size_t>(n));
+  }
+}
+
 }  // namespace krov

@@ -3,6 +3,7 @@
 // folders, FIFOs, sockets and devices fail at once without blocking.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace krov {
 
@@ -28,5 +29,8 @@ class RawFile {
   int descriptor = -1;
   int64_t openSize = 0;
 };
+
+// The whole content of a regular file; false when it cannot be opened or read.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string* content);
 
 }  // namespace krov

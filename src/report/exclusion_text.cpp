@@ -18,6 +18,8 @@ constexpr ReasonNames kReasons[] = {
     {ExclusionReason::CannotOpen, "cannot-open", " - can't open"},
     {ExclusionReason::Binary, "binary", " - binary (non-text)"},
     {ExclusionReason::Copy, "copy", " - copy of "},
+    {ExclusionReason::Pattern, "pattern", " - excluded by pattern"},
+    {ExclusionReason::GitIgnored, "gitignore", " - ignored by git"},
 };
 
 const ReasonNames& NamesOf(ExclusionReason reason) {

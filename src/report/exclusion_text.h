@@ -10,7 +10,8 @@ namespace krov {
 // "Excluded file PATH - REASON[ OTHER]", without a line end.
 std::string ExclusionLine(const Exclusion& exclusion);
 
-// "unknown-extension", "same-name", "cannot-open", "binary" or "copy".
+// "unknown-extension", "same-name", "cannot-open", "binary", "copy",
+// "pattern" or "gitignore".
 const char* ExclusionCode(ExclusionReason reason);
 
 }  // namespace krov

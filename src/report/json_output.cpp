@@ -9,7 +9,11 @@
 namespace krov {
 
 void ReportOutputStream::Flush() {
-  WriteOutput(buffer, used);
+  if (file != nullptr) {
+    file->write(buffer, used);
+  } else {
+    WriteOutput(buffer, used);
+  }
   used = 0;
 }
 
@@ -111,6 +115,27 @@ std::string TextKey(uint32_t crc, uint64_t check) {
   char key[25];
   std::snprintf(key, sizeof key, "%08x%016llx", crc, static_cast<unsigned long long>(check));
   return key;
+}
+
+bool ParseTextKey(std::string_view key, uint32_t* crc, uint64_t* check) {
+  if (key.size() != 24) return false;
+  uint64_t parts[2] = {0, 0};
+  for (size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i];
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return false;
+    }
+    uint64_t& part = parts[i < 8 ? 0 : 1];
+    part = part * 16 + static_cast<uint64_t>(digit);
+  }
+  *crc = static_cast<uint32_t>(parts[0]);
+  *check = parts[1];
+  return true;
 }
 
 }  // namespace krov

@@ -10,10 +10,14 @@
 
 namespace krov {
 
-// A RapidJSON output stream over the report stream, buffered.
+class OutputFile;
+
+// A RapidJSON output stream over the report stream, or over a file of its
+// own when one is given, buffered.
 class ReportOutputStream {
  public:
   using Ch = char;
+  explicit ReportOutputStream(OutputFile* file = nullptr) : file(file) {}
   ~ReportOutputStream() { Flush(); }
   void Put(char c) {
     if (used == sizeof buffer) Flush();
@@ -25,6 +29,7 @@ class ReportOutputStream {
   }
 
  private:
+  OutputFile* file;
   char buffer[1 << 14];
   size_t used = 0;
 };
@@ -52,5 +57,9 @@ void WriteString(JsonWriter& writer, std::string_view text);  // made valid firs
 // The key of a data set's text as 24 hex digits: the CRC-32 and the check
 // value of its first window; the same text gives the same key in any run.
 std::string TextKey(uint32_t crc, uint64_t check);
+
+// The CRC-32 and check value of a key that TextKey wrote; false for any
+// other text.
+[[nodiscard]] bool ParseTextKey(std::string_view key, uint32_t* crc, uint64_t* check);
 
 }  // namespace krov

@@ -97,12 +97,35 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     w.Key("ignoreLiterals");
     w.Bool(true);
   }
+  // The walk's and the filters' options appear only when given, so that a
+  // report of a run without them is as it always was.
+  if (!s.excludePatterns.empty()) {
+    w.Key("exclude");
+    w.StartArray();
+    for (const std::string& pattern : s.excludePatterns) WriteString(w, pattern);
+    w.EndArray();
+  }
+  if (s.useGitignore) {
+    w.Key("gitignore");
+    w.Bool(true);
+  }
+  if (s.honourMarkers) {
+    w.Key("markers");
+    w.Bool(true);
+  }
+  for (const auto& [name, file] : {std::pair<const char*, const std::string*>{"baseline", &s.baselineFile},
+                                   {"writeBaseline", &s.writeBaselineFile},
+                                   {"changedOnly", &s.changedOnlyFile}}) {
+    if (file->empty()) continue;
+    w.Key(name);
+    WriteString(w, *file);
+  }
   w.EndObject();
 }
 
 class JsonReport final : public ReportWriter {
  public:
-  JsonReport() : writer(stream) {}
+  explicit JsonReport(OutputFile* file) : stream(file), writer(stream) {}
 
   void begin(const Settings& runSettings) override { settings = &runSettings; }
 
@@ -130,6 +153,14 @@ class JsonReport final : public ReportWriter {
     writer.Int(statistics.fragmentCount);
     writer.Key("dataSetsFound");
     writer.Uint64(results.reportOrder.size());
+    if (statistics.acceptedDataSets >= 0) {
+      writer.Key("dataSetsAccepted");
+      writer.Int(statistics.acceptedDataSets);
+    }
+    if (statistics.unchangedDataSets >= 0) {
+      writer.Key("dataSetsOutsideChanges");
+      writer.Int(statistics.unchangedDataSets);
+    }
     if (!settings->omitRunDetails) {
       writer.Key("milliseconds");
       writer.Uint(static_cast<uint32_t>(statistics.endClock) -
@@ -308,6 +339,8 @@ const char* ReportFormatKey(ReportFormat format) {
   return "text";
 }
 
-std::unique_ptr<ReportWriter> MakeJsonReportWriter() { return std::make_unique<JsonReport>(); }
+std::unique_ptr<ReportWriter> MakeJsonReportWriter(OutputFile* file) {
+  return std::make_unique<JsonReport>(file);
+}
 
 }  // namespace krov

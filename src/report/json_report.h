@@ -8,7 +8,8 @@
 
 namespace krov {
 
-std::unique_ptr<ReportWriter> MakeJsonReportWriter();
+// Writes to the report stream, or to the file when one is given.
+std::unique_ptr<ReportWriter> MakeJsonReportWriter(OutputFile* file = nullptr);
 
 // Lower-case names used by the machine formats.
 const char* ReportTypeKey(ReportType type);

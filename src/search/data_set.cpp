@@ -66,6 +66,8 @@ void AddPlace(DataSet& dataSet, const Fingerprint& place) {
 void OrderDataSets() {
   RunStatistics& statistics = searchState.statistics;
   statistics.fragmentCount = 0;
+  statistics.acceptedDataSets = -1;
+  statistics.unchangedDataSets = -1;
   searchState.reportOrder.clear();
   const bool bothGroups = activeSettings.sourcePathStart != 0;
   for (auto& entry : searchState.dataSets) {
@@ -76,6 +78,33 @@ void OrderDataSets() {
   }
   std::sort(searchState.reportOrder.begin(), searchState.reportOrder.end(),
             [](const DataSet* a, const DataSet* b) { return DataSetBefore(*a, *b); });
+}
+
+void FilterDataSets(const DataSetFilter& filter) {
+  RunStatistics& statistics = searchState.statistics;
+  statistics.acceptedDataSets = filter.acceptedTexts != nullptr ? 0 : -1;
+  statistics.unchangedDataSets = filter.changedPaths != nullptr ? 0 : -1;
+  const auto touchesChangedFile = [&](const DataSet& dataSet) {
+    for (const Fingerprint& place : dataSet.places) {
+      if (filter.changedPaths->count(searchState.files[place.fileIndex].path) != 0) return true;
+    }
+    return false;
+  };
+  std::vector<DataSet*> kept;
+  kept.reserve(searchState.reportOrder.size());
+  statistics.fragmentCount = 0;
+  for (DataSet* dataSet : searchState.reportOrder) {
+    if (filter.acceptedTexts != nullptr &&
+        filter.acceptedTexts->count(CrcKey{dataSet->key, dataSet->keyCheck}) != 0) {
+      ++statistics.acceptedDataSets;
+    } else if (filter.changedPaths != nullptr && !touchesChangedFile(*dataSet)) {
+      ++statistics.unchangedDataSets;
+    } else {
+      kept.push_back(dataSet);
+      statistics.fragmentCount += static_cast<int32_t>(dataSet->places.size());
+    }
+  }
+  searchState.reportOrder.swap(kept);
 }
 
 bool DataSetBefore(const DataSet& a, const DataSet& b) {

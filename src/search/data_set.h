@@ -2,6 +2,7 @@
 // A shared piece of text and every place where it occurs; the report order.
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "search/crc_key.h"
@@ -34,6 +35,17 @@ void AddPlace(DataSet& dataSet, const Fingerprint& place);
 // Fills the report order (dropping one-sided data sets when -p is in force),
 // sets fragmentCount and sorts.
 void OrderDataSets();
+
+// The data sets a run does not report beyond -p: a null member filters nothing.
+struct DataSetFilter {
+  const std::set<CrcKey>* acceptedTexts = nullptr;     // text keys of accepted copies
+  const std::set<std::string>* changedPaths = nullptr;  // full paths of changed files
+};
+
+// Takes out of the report order every data set whose text is accepted, then
+// every one with no place in a changed file; recounts fragmentCount and
+// counts what each filter took out. Keeps the order of the rest.
+void FilterDataSets(const DataSetFilter& filter);
 
 // True when a is reported before b.
 bool DataSetBefore(const DataSet& a, const DataSet& b);

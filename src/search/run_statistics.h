@@ -13,6 +13,8 @@ enum class ExclusionReason : uint8_t {
   CannotOpen,
   Binary,
   Copy,        // `other` is the earlier file with the same normalised text
+  Pattern,     // an --exclude pattern; a folder's path ends in '/'
+  GitIgnored,  // a .gitignore or the repository's info/exclude; as Pattern
 };
 
 struct Exclusion {
@@ -30,6 +32,10 @@ struct RunStatistics {
   int32_t processedLines = 0;
   int32_t folderCount = 0;
   int32_t fragmentCount = 0;
+  // Data sets the report order left out: accepted by the baseline, or with
+  // no place in a changed file; -1 when that filter was not asked for.
+  int32_t acceptedDataSets = -1;
+  int32_t unchangedDataSets = -1;
 
   int32_t excludedCount() const { return static_cast<int32_t>(exclusions.size()); }
   // Keeps the exclusion for the listing; prints nothing.

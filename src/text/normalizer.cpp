@@ -1,7 +1,11 @@
 #include "text/normalizer.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string_view>
+#include <utility>
 
 #include "text/language.h"
 
@@ -73,6 +77,33 @@ bool ListHas(const char* list, const char* word, int length) {
 // byte of a word's class, so blanks around it survive as around any word.
 constexpr char kIdentifierMark = '_';
 constexpr char kLiteralMark = '0';
+// Finds "krov:off" and "krov:on" (letter case ignored) in the bytes of a
+// comment, fed one at a time.
+class MarkerScanner {
+ public:
+  enum Event { kNone, kOff, kOn };
+
+  void reset() { matched = 0; }
+
+  Event feed(char byte) {
+    static constexpr char kText[] = "krov:off";  // "krov:on" shares its first six
+    const char c = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+    if (matched == 6 && c == 'n') {
+      matched = 0;
+      return kOn;
+    }
+    if (c == kText[matched]) {
+      if (++matched < 8) return kNone;
+      matched = 0;
+      return kOff;
+    }
+    matched = c == 'k' ? 1 : 0;
+    return kNone;
+  }
+
+ private:
+  int matched = 0;
+};
 
 int Length(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 
@@ -92,6 +123,7 @@ class Normalizer {
         keywords(languageKeywords(row.value)),
         maskIdentifiers(settings.ignoreIdentifiers && keywords != nullptr),
         maskLiterals(settings.ignoreLiterals && keywords != nullptr),
+        markers(settings.honourMarkers && settings.skipComments),
         lineStart(reader.startPosition),
         unitOffset(reader.startPosition) {
     for (int i = 0; i < 3; ++i) {
@@ -133,6 +165,9 @@ class Normalizer {
   int extendRun();
   void maskWord();
   void skipUntil(uint16_t stops);
+  void skipCommentUntil(uint16_t stops);
+  void noteCommentByte(char byte);
+  void pushUnit(int32_t lineNumber, int64_t position, const char* text, int length);
   inline int completeToken(CharClass next);
   inline void startToken(Current current);
   int finish();
@@ -160,6 +195,14 @@ class Normalizer {
   bool literalPassed = false;
   uint32_t literalLine = 0;
   int64_t literalOffset = 0;
+  // --markers: krov:off and krov:on in the comments that are skipped.
+  const bool markers;
+  MarkerScanner markerScanner;
+  bool countingOff = false;  // for units that start after the markers handled
+  // Markers met whose units may not all be handed over yet: a unit is often
+  // completed only once the bytes after it (a comment among them) are read.
+  // Each holds a position inside its comment and whether counting stops there.
+  std::deque<std::pair<int64_t, bool>> markerChanges;
   // The lengths of the row's comment openers (0: no such form).
   int lineOpenLength[3];
   int blockOpenLength[3];
@@ -533,14 +576,38 @@ void Normalizer::skipUntil(uint16_t stops) {
   reader.skip(p);
 }
 
+// Comments are skipped through the buffer as fast as strings, unless the
+// markers are looked for: then each byte goes past the scanner.
+void Normalizer::skipCommentUntil(uint16_t stops) {
+  if (!markers) {
+    skipUntil(stops);
+    return;
+  }
+  const unsigned char* p = reader.unreadBegin();
+  const unsigned char* const end = reader.unreadEnd();
+  while (p != end && (table[*p].stops & stops) == 0) noteCommentByte(static_cast<char>(*p++));
+  reader.skip(p);
+}
+
+void Normalizer::noteCommentByte(char byte) {
+  const MarkerScanner::Event event = markerScanner.feed(byte);
+  if (event != MarkerScanner::kNone) {
+    markerChanges.emplace_back(reader.nextPosition(), event == MarkerScanner::kOff);
+  }
+}
+
+// Only comments come here: line comments and the lines of line blocks.
 Normalizer::Current Normalizer::skipToLineEnd() {
+  markerScanner.reset();
   for (;;) {
-    skipUntil(kStopLineEnd);
+    skipCommentUntil(kStopLineEnd);
     const Current next = read();
     if (next.cls == CharClass::LineBreak || next.cls == CharClass::Binary ||
         next.cls == CharClass::End) {
       return next;
     }
+    // The skip stopped at the end of the buffer: this byte is the comment's.
+    if (markers) noteCommentByte(next.byte);
   }
 }
 
@@ -600,12 +667,14 @@ Normalizer::Current Normalizer::skipBlockComment(const BlockCommentForm& form) {
   int depth = 1;
   char previous = 0;
   bool spannedLines = false;
+  markerScanner.reset();
   for (;;) {
     // Right after the first byte of a two-byte closer or opener the next
     // byte must be looked at.
-    if (previous == 0) skipUntil(stops);
+    if (previous == 0) skipCommentUntil(stops);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
+    if (markers) noteCommentByte(next.byte);
     if (next.cls == CharClass::LineBreak) spannedLines = true;
     const char c = next.byte;
     if (close1 == '\0' ? c == close0 : (previous == close0 && c == close1)) {
@@ -631,10 +700,16 @@ Normalizer::Current Normalizer::skipBlockComment(const BlockCommentForm& form) {
 Normalizer::Current Normalizer::skipLongBracket(int level, bool comment) {
   const uint16_t stops = static_cast<uint16_t>(kStopLineEnd | stopBit(']'));
   bool spannedLines = false;
+  markerScanner.reset();
   for (;;) {
-    skipUntil(stops);
+    if (comment) {
+      skipCommentUntil(stops);
+    } else {
+      skipUntil(stops);
+    }
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
+    if (comment && markers) noteCommentByte(next.byte);
     if (next.cls == CharClass::LineBreak) {
       spannedLines = true;
       continue;
@@ -691,6 +766,29 @@ void Normalizer::maskWord() {
   tokenLength = 1;
 }
 
+// A unit that starts between krov:off and krov:on stands in the file as a
+// text that occurs nowhere else: no window that holds it matches, so nothing
+// there starts or extends a fragment and the text on either side never
+// joins into one. Empty units stay empty, as they are not counted.
+void Normalizer::pushUnit(int32_t lineNumber, int64_t position, const char* text, int length) {
+  while (!markerChanges.empty() && markerChanges.front().first <= position) {
+    countingOff = markerChanges.front().second;
+    markerChanges.pop_front();
+  }
+  const int64_t offset = position;
+  if (!countingOff || length == 0) {
+    sink.pushUnit(lineNumber, offset, text, length);
+    return;
+  }
+  // Bytes below 9 make a file binary, so no real unit begins with one.
+  static std::atomic<uint64_t> markedUnits{0};
+  char stand[32];
+  const int standLength =
+      std::snprintf(stand, sizeof stand, "\x01%llu",
+                    static_cast<unsigned long long>(++markedUnits));
+  sink.pushUnit(lineNumber, offset, stand, standLength);
+}
+
 // Completes the pending token now that a byte of class `next` follows it.
 int Normalizer::completeToken(CharClass next) {
   switch (tokenClass) {
@@ -698,7 +796,7 @@ int Normalizer::completeToken(CharClass next) {
     case CharClass::Punctuation:
       if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
       if (wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
+        pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
       } else {
         if (lineLength + tokenLength >= kUnitLimit) return -4;
         lineLength += tokenLength;
@@ -720,7 +818,7 @@ int Normalizer::completeToken(CharClass next) {
       break;
     case CharClass::LineBreak:
       if (!wordMode) {
-        sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, lineLength);
+        pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, lineLength);
         lineLength = 0;
       }
       previousTaken = CharClass::LineBreak;
@@ -754,7 +852,7 @@ int Normalizer::finish() {
   if (wordMode) {
     if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
-      sink.pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
+      pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
     }
     return 0;
   }
@@ -762,7 +860,7 @@ int Normalizer::finish() {
   // An empty file has no lines at all.
   if (reader.nextPosition() == reader.startPosition) return 0;
   if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
-  sink.pushUnit(static_cast<int32_t>(unitLine), unitOffset, unit, lineLength);
+  pushUnit(static_cast<int32_t>(unitLine), unitOffset, unit, lineLength);
   return 0;
 }
 

@@ -13,7 +13,7 @@ TEST(LongOptionsTest, TakesItsOptionsAndLeavesEverythingElse) {
   std::string error;
   const std::vector<std::string> rest = TakeLongOptions(
       {"-r", "--format", "json", "src", "--max-data-sets=7", "--fail-on-copies", "--r", "-p",
-       "--unknown=1", "--jobs", "3", "old"},
+       "--unknown=1", "--jobs", "3", "old", "--exclude", "vendor/", "--gitignore", "--exclude=*.o"},
       settings, &error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(rest, (std::vector<std::string>{"-r", "src", "--r", "-p", "--unknown=1", "old"}));
@@ -21,8 +21,12 @@ TEST(LongOptionsTest, TakesItsOptionsAndLeavesEverythingElse) {
   EXPECT_EQ(settings.maxDataSets, 7);
   EXPECT_TRUE(settings.failOnCopies);
   EXPECT_EQ(settings.jobs, 3);
-  EXPECT_EQ(settings.longOptions, (std::vector<std::string>{"--format=json", "--max-data-sets=7",
-                                                            "--fail-on-copies", "--jobs=3"}));
+  EXPECT_TRUE(settings.useGitignore);
+  EXPECT_EQ(settings.excludePatterns, (std::vector<std::string>{"vendor/", "*.o"}));
+  EXPECT_EQ(settings.longOptions,
+            (std::vector<std::string>{"--format=json", "--max-data-sets=7", "--fail-on-copies",
+                                      "--jobs=3", "--exclude=vendor/", "--gitignore",
+                                      "--exclude=*.o"}));
 }
 
 TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
@@ -38,6 +42,9 @@ TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
       {{"--fail-on-copies=yes", "a"}, "No value allowed for option --fail-on-copies"},
       {{"--jobs=0", "a"}, "Invalid value for option --jobs: 0"},
       {{"--jobs=two"}, "Invalid value for option --jobs: two"},
+      {{"--exclude=#generated"}, "Invalid value for option --exclude: #generated"},
+      {{"--exclude=  "}, "Invalid value for option --exclude:   "},
+      {{"--exclude=/", "a"}, "Invalid value for option --exclude: /"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front());

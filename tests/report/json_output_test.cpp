@@ -61,5 +61,18 @@ TEST(JsonOutputTest, TextMembersEscapeAndKeepTheBytes) {
             "\"of\":\"\xEF\xBF\xBD.c\",\"ofBytes\":\"/y5j\"}");
 }
 
+TEST(JsonOutputTest, TextKeyReadsBackWhatItWrote) {
+  uint32_t crc = 0;
+  uint64_t check = 0;
+  ASSERT_TRUE(ParseTextKey(TextKey(0xDEADBEEFu, 0x0123456789ABCDEFull), &crc, &check));
+  EXPECT_EQ(crc, 0xDEADBEEFu);
+  EXPECT_EQ(check, 0x0123456789ABCDEFull);
+  for (const char* bad : {"", "deadbeef0123456789abcde", "deadbeef0123456789abcdeff",
+                          "DEADBEEF0123456789ABCDEF", "deadbeef0123456789abcdeg"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseTextKey(bad, &crc, &check));
+  }
+}
+
 }  // namespace
 }  // namespace krov

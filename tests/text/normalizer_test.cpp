@@ -462,6 +462,85 @@ TEST(NormalizerTest, LengthLimits) {
   });
 }
 
+// With --markers the units between krov:off and krov:on come out as stand-in
+// texts (shown here as "#") that no real unit can equal; empty units stay.
+TEST(NormalizerTest, MarkersStandInForTheUnitsBetweenThem) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    Language language;
+    const char* options;
+    std::vector<std::string> units;
+  } cases[] = {
+      {"line comments", "a\n// krov:off\nb\n// krov:on\nc\n", Language::Cpp, "",
+       {"a", "", "#", "", "c"}},
+      {"units starting after the marker", "a // krov:off\nb /* krov:on */ c\nd", Language::Cpp, "",
+       {"a", "#", "d"}},
+      {"block over lines", "a\n/* x\n krov:off y */\nb\n/*\nkrov:on*/\nc", Language::Java, "",
+       {"a", "", "", "#", "", "", "c"}},
+      {"letter case, restart after k", "' notes KROV:krov:Off\nb\n'krov:ON\nc", Language::VB, "",
+       {"", "#", "", "C"}},
+      {"not a marker", "/* krov: off */ a\n// krov:of f\nb", Language::Cpp, "", {"a", "", "b"}},
+      {"in a string constant", "x = \"krov:off\";\nb", Language::Cpp, "", {"x=;", "b"}},
+      {"in a string constant, -g", "x = \"krov:off\";\nb", Language::Cpp, "g",
+       {"x=\"krov:off\";", "b"}},
+      {"delphi braces and parens", "a\n{krov:off}\nb\n(* krov:on *)\nc", Language::Delphi, "",
+       {"A", "", "#", "", "C"}},
+      {"words", "a /* krov:off */ b c /* krov:on */ d", Language::Cpp, "i", {"a", "#", "#", "d"}},
+      {"words, one-byte opener", "a{krov:off}b{krov:on}c", Language::Delphi, "i", {"A", "#", "C"}},
+      {"-m: comments are text, markers are not looked for", "a // krov:off\nb", Language::Cpp,
+       "m", {"a//krov:off", "b"}},
+      {"text has no comments", "a\n// krov:off\nb", Language::Text, "",
+       {"a", "//krov:off", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings = SettingsFor(c.options);
+    settings.honourMarkers = true;
+    ScratchFile file(c.bytes);
+    UnitList sink(settings);
+    TextFileReader reader;
+    ASSERT_EQ(reader.open(file.path.c_str()), 0);
+    EXPECT_EQ(SourceNormalizer().normalize(c.language, settings, reader, sink), 0);
+    reader.close();
+    std::vector<std::string> units;
+    for (const Unit& unit : sink.units) {
+      units.push_back(!unit.text.empty() && unit.text[0] == '\x01' ? "#" : unit.text);
+    }
+    EXPECT_EQ(units, c.units);
+    // Every stand-in is a text of its own.
+    for (size_t i = 0; i < sink.units.size(); ++i) {
+      for (size_t j = i + 1; j < sink.units.size(); ++j) {
+        if (units[i] == "#") {
+          EXPECT_NE(sink.units[i].text, sink.units[j].text);
+        }
+      }
+    }
+  }
+}
+
+// A marker is found wherever the reader's buffer ends inside it.
+TEST(NormalizerTest, MarkersAcrossTheReaderBuffer) {
+  Settings settings = SettingsFor("");
+  settings.honourMarkers = true;
+  for (const char* comment : {"// krov:off\n", "/* krov:off */\n"}) {
+    for (size_t at = 0; at < std::strlen(comment); ++at) {
+      SCOPED_TRACE(std::string(comment) + " split at " + std::to_string(at));
+      std::string bytes(TextFileReader::kBufferSize - at, '\n');
+      bytes += comment;
+      bytes += "b\n";
+      ScratchFile file(bytes);
+      UnitList sink(settings);
+      TextFileReader reader;
+      ASSERT_EQ(reader.open(file.path.c_str()), 0);
+      EXPECT_EQ(SourceNormalizer().normalize(Language::Cpp, settings, reader, sink), 0);
+      reader.close();
+      ASSERT_FALSE(sink.units.empty());
+      EXPECT_EQ(sink.units.back().text.substr(0, 1), "\x01");
+    }
+  }
+}
+
 // A long word straddling the reader's buffer boundary still counts as one
 // token, and the offsets after it stay right.
 TEST(NormalizerTest, TokensAcrossTheReaderBuffer) {

@@ -1,0 +1,20 @@
+#pragma once
+// A baseline: a JSON report written earlier by krov, read for the keys of
+// the copies it holds, which a new run accepts.
+#include <set>
+#include <string>
+
+#include "common/settings.h"
+#include "search/crc_key.h"
+
+namespace krov {
+
+// The text keys of the report's data sets. False, with *problem saying why,
+// when the file cannot be read, is not a krov JSON report of this version,
+// or was written with settings under which the same text has another key
+// (the window size, the units, what the normaliser keeps): such a baseline
+// would silently accept nothing.
+[[nodiscard]] bool ReadBaseline(const std::string& path, const CoreSettings& settings,
+                                std::set<CrcKey>* keys, std::string* problem);
+
+}  // namespace krov
