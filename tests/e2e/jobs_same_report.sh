@@ -79,6 +79,8 @@ grep -aq "sources/s" "$out" || fail "plagiarism sources: no place in a source"
 check_runs "same names kept" -r -d -u --max-data-sets=7 ++selftest++/src
 check_runs "machine-readable" --format=json -r -i -5 ++selftest++/src
 # An invalid path after files were read: they are searched first.
+# Files and folders the walk leaves out wait for their turn like the rest.
+check_runs "walk exclusions" -v -r --exclude='*_0[3-5].cpp' --exclude='d07/' ++selftest++/src
 check_runs "invalid path" -b -r ++selftest++/src ++selftest++/none/x
 expect_status 250 "invalid path"
 
