@@ -8,7 +8,7 @@ _krov() {
   local prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
   local languages='c++ java c# vb delphi text'
-  local long_options='--format= --max-data-sets= --fail-on-copies --help --version'
+  local long_options='--format= --max-data-sets= --ignore-imports --max-files= --max-share= --fail-on-copies --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()
 
@@ -26,7 +26,7 @@ _krov() {
       mapfile -t COMPREPLY < <(compgen -W 'text json sarif' -- "$cur")
       return 0
       ;;
-    --max-data-sets)
+    --max-data-sets | --max-files | --max-share)
       return 0
       ;;
     -*)

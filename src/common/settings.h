@@ -64,6 +64,12 @@ struct CoreSettings {
   ReportFormat reportFormat = ReportFormat::Text;
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
+  // Data sets whose places lie in more files than this are left out of the
+  // report: -1 for no limit. The share is a percentage of the files searched.
+  int32_t maxFiles = -1;
+  int32_t maxSharePercent = -1;
+  // Lines that only bring in other code (includes, imports) count as no unit.
+  bool ignoreImports = false;
 };
 
 struct Settings : CoreSettings {

@@ -72,6 +72,20 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
   }
   w.Key("failOnCopies");
   w.Bool(s.failOnCopies);
+  // The newer settings appear only when given: a report of a run without
+  // them reads as it always did.
+  if (s.ignoreImports) {
+    w.Key("ignoreImports");
+    w.Bool(true);
+  }
+  if (s.maxFiles >= 0) {
+    w.Key("maxFiles");
+    w.Int(s.maxFiles);
+  }
+  if (s.maxSharePercent >= 0) {
+    w.Key("maxShare");
+    w.Int(s.maxSharePercent);
+  }
   w.EndObject();
 }
 
@@ -105,6 +119,14 @@ class JsonReport final : public ReportWriter {
     writer.Int(statistics.fragmentCount);
     writer.Key("dataSetsFound");
     writer.Uint64(results.reportOrder.size());
+    // Only with --max-files or --max-share, so reports without them keep
+    // their members.
+    if (statistics.fileLimit >= 0) {
+      writer.Key("fileLimit");
+      writer.Int(statistics.fileLimit);
+      writer.Key("dataSetsLeftOutWidespread");
+      writer.Int(statistics.widespreadDataSets);
+    }
     if (!settings->omitRunDetails) {
       writer.Key("milliseconds");
       writer.Uint(static_cast<uint32_t>(statistics.endClock) -

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "common/settings.h"
 #include "search/crc_key.h"
 #include "search/fingerprint.h"
 
@@ -31,9 +32,17 @@ void JoinDataSet(const CrcKey& key, const Fingerprint& newPlace, const Fingerpri
 // Adds the place unless one of the same file starts fewer than N units away.
 void AddPlace(DataSet& dataSet, const Fingerprint& place);
 
-// Fills the report order (dropping one-sided data sets when -p is in force),
-// sets fragmentCount and sorts.
+// Fills the report order (dropping one-sided data sets when -p is in force,
+// and those in more files than FileLimit allows), sets fragmentCount and
+// widespreadDataSets and sorts.
 void OrderDataSets();
+
+// The most files a reported data set may lie in under --max-files and
+// --max-share (the smaller of the two), or -1 when neither is given.
+int32_t FileLimit(const CoreSettings& settings, int32_t processedFiles);
+
+// True when the places of the data set lie in more than `limit` files.
+bool InMoreFilesThan(const DataSet& dataSet, int32_t limit);
 
 // True when a is reported before b.
 bool DataSetBefore(const DataSet& a, const DataSet& b);

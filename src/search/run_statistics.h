@@ -30,6 +30,11 @@ struct RunStatistics {
   int32_t processedLines = 0;
   int32_t folderCount = 0;
   int32_t fragmentCount = 0;
+  // Data sets left out because their places lie in more files than
+  // --max-files or --max-share allow; fileLimit is that many files, -1 for
+  // none given.
+  int32_t widespreadDataSets = 0;
+  int32_t fileLimit = -1;
 
   int32_t excludedCount() const { return static_cast<int32_t>(exclusions.size()); }
   // Keeps the exclusion for the listing; prints nothing.

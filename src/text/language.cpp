@@ -23,6 +23,27 @@ constexpr LanguageRow kLanguageTable[] = {
     {Language::Unknown, "Unknown", ""},
 };
 
+constexpr ImportForm kNoImports[] = {{}};
+
+constexpr ImportForm kCppImports[] = {
+    {"# include"}, {"# include_next"}, {"# import"}, {},
+};
+// Java's table also reads JavaScript (*.js): import() and import.meta are
+// expressions there.
+constexpr ImportForm kJavaImports[] = {
+    {"import", ImportEnd::Line, "( ."}, {"package"}, {},
+};
+// "using (" and "using var" begin a statement and a declaration, not a
+// directive.
+constexpr ImportForm kCSharpImports[] = {
+    {"using", ImportEnd::Line, "( var"},
+    {"global using"},
+    {"namespace", ImportEnd::BeforeBrace},
+    {},
+};
+constexpr ImportForm kDelphiImports[] = {{"uses", ImportEnd::Semicolon}, {}};
+constexpr ImportForm kVBImports[] = {{"imports"}, {}};
+
 // Only a..z fold: names are bytes, not characters of any locale.
 std::string UpperCase(std::string text) {
   for (char& c : text) {
@@ -51,6 +72,17 @@ Language languageOfPath(const std::string& path) {
     if (masks.find(key) != std::string::npos) return row.value;
   }
   return Language::Unknown;
+}
+
+const ImportForm* importForms(Language language) {
+  switch (language) {
+    case Language::Cpp: return kCppImports;
+    case Language::Java: return kJavaImports;
+    case Language::CSharp: return kCSharpImports;
+    case Language::Delphi: return kDelphiImports;
+    case Language::VB: return kVBImports;
+    default: return kNoImports;
+  }
 }
 
 const char* languageName(Language language) {
