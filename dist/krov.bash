@@ -7,8 +7,8 @@ _krov() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local languages='c++ java c# vb delphi text'
-  local long_options='--format= --max-data-sets= --ignore-imports --max-files= --max-share= --fail-on-copies --help --version'
+  local languages='c++ java c# vb delphi text python go rust typescript kotlin swift scala php ruby shell sql lua r perl objective-c dart haskell'
+  local long_options='--format= --max-data-sets= --ignore-imports --max-files= --max-share= --fail-on-copies --all-languages --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()
 
@@ -23,7 +23,7 @@ _krov() {
   # The value of the option before: -o FILE, -l LANG, -e LANG, --format FORMAT.
   case $prev in
     --format)
-      mapfile -t COMPREPLY < <(compgen -W 'text json sarif' -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W 'text json sarif html' -- "$cur")
       return 0
       ;;
     --max-data-sets | --max-files | --max-share)
@@ -48,7 +48,7 @@ _krov() {
 
   case $cur in
     --format=*)
-      mapfile -t COMPREPLY < <(compgen -P '--format=' -W 'text json sarif' -- "${cur#--format=}")
+      mapfile -t COMPREPLY < <(compgen -P '--format=' -W 'text json sarif html' -- "${cur#--format=}")
       ;;
     --*)
       compopt -o nospace 2>/dev/null

@@ -4,6 +4,7 @@
 #include "common/console.h"
 #include "common/exit_codes.h"
 #include "platform/file_system.h"
+#include "text/language.h"
 
 namespace krov {
 namespace {
@@ -46,20 +47,7 @@ bool ParseLanguageName(const char*& cursor, Language* language) {
   SkipWhiteSpace(cursor);
   std::string word;
   if (!ReadToken(cursor, true, &word)) return false;
-  static const struct {
-    const char* word;
-    Language language;
-  } kNames[] = {
-      {"C++", Language::Cpp},   {"JAVA", Language::Java},     {"C#", Language::CSharp},
-      {"VB", Language::VB},     {"DELPHI", Language::Delphi}, {"TEXT", Language::Text},
-  };
-  for (const auto& name : kNames) {
-    if (word == name.word) {
-      *language = name.language;
-      return true;
-    }
-  }
-  return false;
+  return languageOfName(word, language);
 }
 
 void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven) {

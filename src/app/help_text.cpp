@@ -2,6 +2,7 @@
 
 #include "app/long_options.h"
 #include "common/product_strings.h"
+#include "text/language.h"
 
 namespace krov {
 namespace {
@@ -53,6 +54,23 @@ void AddOptionLine(std::string& text, const std::string& names, const char* help
   text += '\n';
 }
 
+// The text in lines of at most 79 characters, broken at blanks.
+std::string Wrapped(const std::string& text) {
+  std::string lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.size();
+    if (end - start > 79) {
+      end = text.rfind(' ', start + 79);
+      if (end == std::string::npos || end <= start) end = start + 79;
+    }
+    lines.append(text, start, end - start);
+    lines += '\n';
+    start = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  return lines;
+}
+
 std::string LongOptionNames(const LongOption& option) {
   std::string names = std::string("--") + option.name;
   const char* valueName = option.valueName != nullptr ? option.valueName : "VALUE";
@@ -82,9 +100,11 @@ std::string HelpText() {
   for (const LongOption& option : LongOptions()) {
     AddOptionLine(text, LongOptionNames(option), option.help);
   }
+  text += "\n";
   text +=
-      "\n"
-      "Languages: c++, java, c#, vb, delphi, text (any letter case).\n"
+      Wrapped("Languages (for -l and -e, in any letter case): " + languageKeyList(true) +
+              ". Only files of " + languageKeyList(false) +
+              " are examined unless --all-languages is given.") +
       "Letters of options may be combined (-rv16).\n"
       "\n"
       "Exit status:\n"

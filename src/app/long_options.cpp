@@ -80,6 +80,11 @@ bool ApplyVersion(Settings&, const std::string&, bool) {
   EndProcess(kExitOk);
 }
 
+bool ApplyAllLanguages(Settings& settings, const std::string&, bool) {
+  settings.allLanguages = true;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -106,6 +111,9 @@ const std::vector<LongOption>& LongOptions() {
        ApplyMaxShare},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
+      {"all-languages", OptionValue::None, nullptr,
+       "examine files of every language, not only the six families (.js as typescript)",
+       ApplyAllLanguages},
       {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
       {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
        ApplyVersion},

@@ -9,9 +9,7 @@
 #include "app/search_run.h"
 #include "common/console.h"
 #include "common/exit_codes.h"
-#include "common/product_strings.h"
 #include "common/settings.h"
-#include "platform/message_box.h"
 #include "platform/output_stream.h"
 #include "text/prepr_dump.h"
 
@@ -31,8 +29,11 @@ int main(int argc, char** argv) {
   // A machine-readable report is one document: no banner, and what krov says
   // about the run goes to standard error.
   const bool machineReport = settings.reportFormat != ReportFormat::Text;
-  if (machineReport) SendMessagesToErrorStream();
-  if (!machineReport) PrintBanner(commandLine);
+  if (machineReport) {
+    SendMessagesToErrorStream();
+  } else {
+    PrintBanner(commandLine);
+  }
   if (!optionError.empty()) ExitWithMessage(optionError, kExitUnknownOption);
   ParseCommandLine(commandLine, settings);
 

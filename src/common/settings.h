@@ -15,6 +15,25 @@ enum class Language : int32_t {
   CSharp = 5,
   Delphi = 6,
   VB = 7,
+  // Beyond the six specified families; their files are examined only with
+  // --all-languages (or when -e names them).
+  Python = 8,
+  Go = 9,
+  Rust = 10,
+  TypeScript = 11,
+  Kotlin = 12,
+  Swift = 13,
+  Scala = 14,
+  Php = 15,
+  Ruby = 16,
+  Shell = 17,
+  Sql = 18,
+  Lua = 19,
+  R = 20,
+  Perl = 21,
+  ObjectiveC = 22,
+  Dart = 23,
+  Haskell = 24,
 };
 
 enum class ReportType : int32_t {
@@ -64,6 +83,9 @@ struct CoreSettings {
   ReportFormat reportFormat = ReportFormat::Text;
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
+  // --all-languages: every row of the language table knows its extensions,
+  // not only the six specified families (and .js is read as TypeScript).
+  bool allLanguages = false;
   // Data sets whose places lie in more files than this are left out of the
   // report: -1 for no limit. The share is a percentage of the files searched.
   int32_t maxFiles = -1;

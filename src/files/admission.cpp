@@ -38,7 +38,7 @@ void ResetNameTable() { std::unordered_map<std::string, std::string>().swap(name
 void admitFile(const std::string& folder, const std::string& name, uint8_t group,
                const Settings& settings) {
   const std::string path = folder + name;
-  Language language = languageOfPath(path);
+  Language language = languageOfPath(path, settings.allLanguages, settings.filterLanguage);
   if (settings.filterLanguage != Language::Unknown && language != settings.filterLanguage) {
     return;
   }

@@ -14,6 +14,7 @@
 #include "report/json_report.h"
 #include "report/line_reader.h"
 #include "report/place_path.h"
+#include "text/language.h"
 
 namespace krov {
 namespace {
@@ -74,10 +75,10 @@ std::vector<std::string> SettingsDifferences(const Settings& s) {
   if (!s.excludeSameNameFiles) differences.push_back("-d (same names kept)");
   if (s.sourcePathStart != 0) differences.push_back("-p (plagiarism sources)");
   if (s.forcedLanguage != Language::Unknown) {
-    differences.push_back("-l" + LanguageKey(s.forcedLanguage));
+    differences.push_back("-l" + std::string(languageKey(s.forcedLanguage)));
   }
   if (s.filterLanguage != Language::Unknown) {
-    differences.push_back("-e" + LanguageKey(s.filterLanguage));
+    differences.push_back("-e" + std::string(languageKey(s.filterLanguage)));
   }
   for (const std::string& option : s.longOptions) differences.push_back(option);
   return differences;

@@ -55,7 +55,7 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     if (language == Language::Unknown) {
       w.Null();
     } else {
-      w.String(LanguageKey(language).c_str());
+      w.String(languageKey(language));
     }
   }
   w.Key("excerptLineWidth");
@@ -147,7 +147,7 @@ class JsonReport final : public ReportWriter {
       writer.StartObject();
       WriteTextMember(writer, "path", file.path);
       writer.Key("language");
-      writer.String(LanguageKey(file.language).c_str());
+      writer.String(languageKey(file.language));
       writer.Key("lines");
       writer.Int(file.lineCount);
       writer.Key("units");
@@ -251,12 +251,6 @@ const char* ReportFormatKey(ReportFormat format) {
     case ReportFormat::Html: return "html";
   }
   return "text";
-}
-
-std::string LanguageKey(Language language) {
-  std::string key = languageName(language);
-  for (char& c : key) c = AsciiLower(c);
-  return key;
 }
 
 std::unique_ptr<ReportWriter> MakeJsonReportWriter() { return std::make_unique<JsonReport>(); }

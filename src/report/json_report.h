@@ -13,7 +13,6 @@ std::unique_ptr<ReportWriter> MakeJsonReportWriter();
 // Lower-case names used by the machine formats.
 const char* ReportTypeKey(ReportType type);
 const char* ReportFormatKey(ReportFormat format);
-std::string LanguageKey(Language language);
 
 // "path", "line", "endLine", ... of one place, written as members of the
 // open object.

@@ -1,5 +1,7 @@
 #include "text/file_reader.h"
 
+#include <cstring>
+
 namespace krov {
 
 int TextFileReader::open(const char* path) {
@@ -40,6 +42,27 @@ int TextFileReader::refill() {
   }
   limit = buffer + count;
   return *cursor++;
+}
+
+int TextFileReader::peekSlow(int ahead) {
+  if (atEnd || ahead < 0) return -1;
+  const ptrdiff_t kept = limit - cursor;
+  std::memmove(buffer, cursor, static_cast<size_t>(kept));
+  bufferBase += cursor - buffer;
+  cursor = buffer;
+  limit = buffer + kept;
+  while (limit - cursor <= ahead) {
+    unsigned char* const writeAt = buffer + (limit - buffer);
+    const int64_t count =
+        file.read(writeAt, static_cast<size_t>(buffer + sizeof buffer - writeAt));
+    if (count <= 0) {
+      // The bytes already read are still given; then the text ends.
+      atEnd = true;
+      break;
+    }
+    limit += count;
+  }
+  return limit - cursor > ahead ? cursor[ahead] : -1;
 }
 
 }  // namespace krov

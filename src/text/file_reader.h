@@ -46,6 +46,13 @@ class TextFileReader final : public BasicFileReader {
   const unsigned char* unreadEnd() const { return limit; }
   void skip(const unsigned char* p) { cursor = p; }
 
+  // The byte `ahead` places after the one nextByte returns next (0: that
+  // byte itself), without reading it; -1 past the end. For the look-ahead of
+  // the normaliser's longer openers and closers; `ahead` stays below 256.
+  // Unread bytes may move within the buffer, so pointers from unreadBegin
+  // and unreadEnd are stale after a call.
+  int peek(int ahead) { return limit - cursor > ahead ? cursor[ahead] : peekSlow(ahead); }
+
   // The position right after open: the start of the file.
   int64_t startPosition = 0;
 
@@ -53,6 +60,8 @@ class TextFileReader final : public BasicFileReader {
   // Reads the next block and returns its first byte; -1 at the end of the
   // file or on a read error, and from then on.
   int refill();
+  // Moves the unread bytes to the front of the buffer and reads behind them.
+  int peekSlow(int ahead);
 
   RawFile file;
   // File position of buffer[0].

@@ -1,60 +1,362 @@
 #include "text/language.h"
 
+#include <cstring>
+
 #include "common/ascii.h"
 #include "platform/file_system.h"
 
 namespace krov {
 namespace {
 
-struct LanguageRow {
-  Language value;
-  const char* name;
-  const char* masks;
-};
+LineCommentForm Line(const char* open, bool atWordStart = false) {
+  LineCommentForm form;
+  form.open = open;
+  form.atWordStart = atWordStart;
+  return form;
+}
 
-// The closing row answers for every value that has no row of its own.
-constexpr LanguageRow kLanguageTable[] = {
-    {Language::Cpp, "C++", "*.c,*.cpp,*.h,*.hpp,*.cxx,*.cc"},
-    {Language::CSharp, "C#", "*.cs"},
-    {Language::Delphi, "Delphi", "*.pas,*.dpr,*.dpk,*.inc"},
-    {Language::Java, "Java", "*.java,*.jad,*.jsl,*.js"},
-    {Language::Text, "Text", "*.txt"},
-    {Language::VB, "VB", "*.bas,*.vbs,*.vb,*.cls,*.frm"},
-    {Language::Unknown, "Unknown", ""},
-};
+BlockCommentForm Block(const char* open, const char* close, bool nests,
+                       bool lineBreakWhenSpanning = true) {
+  BlockCommentForm form;
+  form.open = open;
+  form.close = close;
+  form.nests = nests;
+  form.lineBreakWhenSpanning = lineBreakWhenSpanning;
+  return form;
+}
 
-constexpr ImportForm kNoImports[] = {{}};
+// A constant that ends at its line's end; Escaped with backslash escapes.
+StringForm Plain(char quote) {
+  StringForm form;
+  form.quote = quote;
+  return form;
+}
 
-constexpr ImportForm kCppImports[] = {
-    {"# include"}, {"# include_next"}, {"# import"}, {},
-};
-// Java's table also reads JavaScript (*.js): import() and import.meta are
-// expressions there.
-constexpr ImportForm kJavaImports[] = {
-    {"import", ImportEnd::Line, "( ."}, {"package"}, {},
-};
-// "using (" and "using var" begin a statement and a declaration, not a
-// directive.
-constexpr ImportForm kCSharpImports[] = {
-    {"using", ImportEnd::Line, "( var"},
-    {"global using"},
-    {"namespace", ImportEnd::BeforeBrace},
-    {},
-};
-constexpr ImportForm kDelphiImports[] = {{"uses", ImportEnd::Semicolon}, {}};
-constexpr ImportForm kVBImports[] = {{"imports"}, {}};
+StringForm Escaped(char quote, bool multiLine = false) {
+  StringForm form = Plain(quote);
+  form.backslash = true;
+  form.multiLine = multiLine;
+  return form;
+}
 
-// Only a..z fold: names are bytes, not characters of any locale.
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    c = AsciiUpper(c);
+StringForm Triple(StringForm form, bool tripleBackslash) {
+  form.triple = true;
+  form.tripleBackslash = tripleBackslash;
+  return form;
+}
+
+StringForm CharacterOnly(char quote) {
+  StringForm form = Escaped(quote);
+  form.characterOnly = true;
+  return form;
+}
+
+ImportForm Import(const char* opening, ImportEnd end = ImportEnd::Line,
+                  const char* notBefore = "") {
+  ImportForm form;
+  form.opening = opening;
+  form.end = end;
+  form.notBefore = notBefore;
+  return form;
+}
+
+LanguageRow Row(Language value, const char* key, const char* name, const char* names,
+                const char* extensions) {
+  LanguageRow row;
+  row.value = value;
+  row.key = key;
+  row.name = name;
+  row.names = names;
+  row.extensions = extensions;
+  row.defaultOnlyExtensions = "";
+  row.rawPrefixes = "";
+  row.stringPrefixes = "";
+  return row;
+}
+
+// The six specified families keep their rules exactly: no escapes, a
+// constant ends at the first quote of its kind or at its line's end.
+void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
+  LanguageRow cpp = Row(Language::Cpp, "c++", "C++", "C++", "c,cpp,h,hpp,cxx,cc");
+  cpp.defaultSet = true;
+  cpp.lineComments[0] = Line("//");
+  cpp.blockComments[0] = Block("/*", "*/", false);
+  cpp.strings[0] = Plain('"');
+  cpp.imports[0] = Import("# include");
+  cpp.imports[1] = Import("# include_next");
+  cpp.imports[2] = Import("# import");
+  rows.push_back(cpp);
+
+  LanguageRow csharp = cpp;
+  csharp.value = Language::CSharp;
+  csharp.key = "c#";
+  csharp.name = "C#";
+  csharp.names = "C#";
+  csharp.extensions = "cs";
+  // "using (" and "using var" begin a statement and a declaration.
+  csharp.imports[0] = Import("using", ImportEnd::Line, "( var");
+  csharp.imports[1] = Import("global using");
+  csharp.imports[2] = Import("namespace", ImportEnd::BeforeBrace);
+  csharp.imports[3] = ImportForm();
+  rows.push_back(csharp);
+
+  LanguageRow delphi = Row(Language::Delphi, "delphi", "Delphi", "DELPHI", "pas,dpr,dpk,inc");
+  delphi.defaultSet = true;
+  delphi.foldCase = true;
+  delphi.lineComments[0] = Line("//");
+  delphi.blockComments[0] = Block("(*", "*)", false);
+  delphi.blockComments[1] = Block("{", "}", false, false);
+  delphi.strings[0] = Plain('\'');
+  delphi.imports[0] = Import("uses", ImportEnd::Semicolon);
+  rows.push_back(delphi);
+
+  LanguageRow java = cpp;
+  java.value = Language::Java;
+  java.key = "java";
+  java.name = "Java";
+  java.names = "JAVA";
+  java.extensions = "java,jad,jsl";
+  java.defaultOnlyExtensions = "js";
+  // The row also reads .js, where import() and import.meta are expressions.
+  java.imports[0] = Import("import", ImportEnd::Line, "( .");
+  java.imports[1] = Import("package");
+  java.imports[2] = ImportForm();
+  rows.push_back(java);
+
+  LanguageRow text = Row(Language::Text, "text", "Text", "TEXT", "txt");
+  text.defaultSet = true;
+  rows.push_back(text);
+
+  LanguageRow vb = Row(Language::VB, "vb", "VB", "VB", "bas,vbs,vb,cls,frm");
+  vb.defaultSet = true;
+  vb.foldCase = true;
+  vb.lineComments[0] = Line("'");
+  vb.strings[0] = Plain('"');
+  vb.imports[0] = Import("imports");
+  rows.push_back(vb);
+}
+
+// The rows beyond the six families. What each one follows, and what it
+// keeps as code because one pass cannot follow it, is listed in the README.
+void AddOtherRows(std::vector<LanguageRow>& rows) {
+  LanguageRow python = Row(Language::Python, "python", "Python", "PYTHON,PY", "py,pyw,pyi");
+  python.lineComments[0] = Line("#");
+  python.stringPrefixes = "r,b,f,u,rb,br,fr,rf";
+  python.strings[0] = Triple(Escaped('"'), true);
+  python.strings[1] = Triple(Escaped('\''), true);
+  python.imports[0] = Import("import");
+  python.imports[1] = Import("from");
+  rows.push_back(python);
+
+  LanguageRow go = Row(Language::Go, "go", "Go", "GO,GOLANG", "go");
+  go.lineComments[0] = Line("//");
+  go.blockComments[0] = Block("/*", "*/", false);
+  go.strings[0] = Escaped('"');
+  go.strings[1] = Escaped('\'');
+  go.strings[2] = Plain('`');
+  go.strings[2].multiLine = true;
+  go.imports[0] = Import("import");
+  go.imports[1] = Import("package");
+  rows.push_back(go);
+
+  LanguageRow rust = Row(Language::Rust, "rust", "Rust", "RUST,RS", "rs");
+  rust.lineComments[0] = Line("//");
+  rust.blockComments[0] = Block("/*", "*/", true);
+  rust.strings[0] = Escaped('"', true);
+  rust.strings[1] = CharacterOnly('\'');
+  rust.rawPrefixes = "r,br,cr";
+  rust.stringPrefixes = "b,r,br,c,cr";
+  rust.hashRaw = true;
+  rust.hashRawNeedsPrefix = true;
+  rust.imports[0] = Import("use", ImportEnd::Semicolon);
+  rust.imports[1] = Import("pub use", ImportEnd::Semicolon);
+  rust.imports[2] = Import("extern crate", ImportEnd::Semicolon);
+  rows.push_back(rust);
+
+  LanguageRow typescript = Row(Language::TypeScript, "typescript", "TypeScript",
+                               "TYPESCRIPT,TS,JAVASCRIPT,JS", "ts,tsx,mts,cts,js,jsx,mjs,cjs");
+  typescript.lineComments[0] = Line("//");
+  typescript.blockComments[0] = Block("/*", "*/", false);
+  typescript.strings[0] = Escaped('"');
+  typescript.strings[1] = Escaped('\'');
+  typescript.strings[2] = Escaped('`', true);
+  typescript.imports[0] = Import("import", ImportEnd::Line, "( .");
+  rows.push_back(typescript);
+
+  LanguageRow kotlin = Row(Language::Kotlin, "kotlin", "Kotlin", "KOTLIN,KT", "kt,kts");
+  kotlin.lineComments[0] = Line("//");
+  kotlin.blockComments[0] = Block("/*", "*/", true);
+  kotlin.strings[0] = Triple(Escaped('"'), false);
+  kotlin.strings[1] = CharacterOnly('\'');
+  kotlin.imports[0] = Import("import");
+  kotlin.imports[1] = Import("package");
+  rows.push_back(kotlin);
+
+  LanguageRow swift = Row(Language::Swift, "swift", "Swift", "SWIFT", "swift");
+  swift.lineComments[0] = Line("//");
+  swift.blockComments[0] = Block("/*", "*/", true);
+  swift.strings[0] = Triple(Escaped('"'), true);
+  swift.hashRaw = true;
+  swift.imports[0] = Import("import");
+  swift.imports[1] = Import("@ testable import");
+  rows.push_back(swift);
+
+  LanguageRow scala = Row(Language::Scala, "scala", "Scala", "SCALA", "scala,sc");
+  scala.lineComments[0] = Line("//");
+  scala.blockComments[0] = Block("/*", "*/", true);
+  scala.strings[0] = Triple(Escaped('"'), false);
+  scala.strings[1] = CharacterOnly('\'');
+  scala.stringPrefixes = "s,f,raw";
+  scala.imports[0] = Import("import");
+  // A package clause may open a body in braces.
+  scala.imports[1] = Import("package", ImportEnd::BeforeBrace);
+  rows.push_back(scala);
+
+  LanguageRow php = Row(Language::Php, "php", "PHP", "PHP", "php,phtml");
+  php.lineComments[0] = Line("//");
+  php.lineComments[1] = Line("#");
+  php.blockComments[0] = Block("/*", "*/", false);
+  php.strings[0] = Escaped('"', true);
+  php.strings[1] = Escaped('\'', true);
+  php.imports[0] = Import("use", ImportEnd::Semicolon);
+  php.imports[1] = Import("namespace", ImportEnd::BeforeBrace);
+  php.imports[2] = Import("require", ImportEnd::Semicolon);
+  php.imports[3] = Import("require_once", ImportEnd::Semicolon);
+  php.imports[4] = Import("include_once", ImportEnd::Semicolon);
+  rows.push_back(php);
+
+  LanguageRow ruby = Row(Language::Ruby, "ruby", "Ruby", "RUBY,RB", "rb,rake");
+  ruby.lineComments[0] = Line("#");
+  ruby.strings[0] = Escaped('"');
+  ruby.strings[1] = Escaped('\'');
+  ruby.special = SpecialForm::RubyBeginEnd;
+  ruby.imports[0] = Import("require");
+  ruby.imports[1] = Import("require_relative");
+  rows.push_back(ruby);
+
+  LanguageRow shell = Row(Language::Shell, "shell", "Shell", "SHELL,SH,BASH", "sh,bash,zsh,ksh");
+  shell.lineComments[0] = Line("#", true);
+  shell.strings[0] = Escaped('"');
+  shell.strings[1] = Plain('\'');
+  shell.imports[0] = Import("source");
+  rows.push_back(shell);
+
+  LanguageRow sql = Row(Language::Sql, "sql", "SQL", "SQL", "sql");
+  sql.foldCase = true;
+  sql.lineComments[0] = Line("--");
+  sql.blockComments[0] = Block("/*", "*/", false);
+  sql.strings[0] = Plain('\'');
+  rows.push_back(sql);
+
+  LanguageRow lua = Row(Language::Lua, "lua", "Lua", "LUA", "lua");
+  lua.lineComments[0] = Line("--");
+  lua.strings[0] = Escaped('"');
+  lua.strings[1] = Escaped('\'');
+  lua.longBrackets = true;
+  lua.imports[0] = Import("require");
+  rows.push_back(lua);
+
+  LanguageRow r = Row(Language::R, "r", "R", "R", "r");
+  r.lineComments[0] = Line("#");
+  r.strings[0] = Escaped('"');
+  r.strings[1] = Escaped('\'');
+  r.imports[0] = Import("library");
+  r.imports[1] = Import("require");
+  r.imports[2] = Import("source");
+  rows.push_back(r);
+
+  LanguageRow perl = Row(Language::Perl, "perl", "Perl", "PERL,PL", "pl,pm");
+  perl.lineComments[0] = Line("#", true);
+  perl.strings[0] = Escaped('"');
+  perl.strings[1] = Escaped('\'');
+  perl.special = SpecialForm::PerlPod;
+  perl.imports[0] = Import("use", ImportEnd::Semicolon);
+  perl.imports[1] = Import("require", ImportEnd::Semicolon);
+  rows.push_back(perl);
+
+  LanguageRow objc = Row(Language::ObjectiveC, "objective-c", "Objective-C", "OBJECTIVE-C,OBJC",
+                         "m,mm");
+  objc.lineComments[0] = Line("//");
+  objc.blockComments[0] = Block("/*", "*/", false);
+  objc.strings[0] = Escaped('"');
+  objc.strings[1] = Escaped('\'');
+  objc.imports[0] = Import("# import");
+  objc.imports[1] = Import("# include");
+  objc.imports[2] = Import("@ import");
+  rows.push_back(objc);
+
+  LanguageRow dart = Row(Language::Dart, "dart", "Dart", "DART", "dart");
+  dart.lineComments[0] = Line("//");
+  dart.blockComments[0] = Block("/*", "*/", true);
+  dart.strings[0] = Triple(Escaped('"'), true);
+  dart.strings[1] = Triple(Escaped('\''), true);
+  dart.rawPrefixes = "r";
+  dart.stringPrefixes = "r";
+  dart.imports[0] = Import("import", ImportEnd::Semicolon);
+  dart.imports[1] = Import("export", ImportEnd::Semicolon);
+  dart.imports[2] = Import("part", ImportEnd::Semicolon);
+  dart.imports[3] = Import("library", ImportEnd::Semicolon);
+  rows.push_back(dart);
+
+  LanguageRow haskell = Row(Language::Haskell, "haskell", "Haskell", "HASKELL,HS", "hs");
+  haskell.lineComments[0] = Line("--");
+  haskell.blockComments[0] = Block("{-", "-}", true);
+  haskell.strings[0] = Escaped('"');
+  haskell.strings[1] = CharacterOnly('\'');
+  haskell.primeNames = true;
+  haskell.imports[0] = Import("import");
+  rows.push_back(haskell);
+}
+
+const std::vector<LanguageRow>& AllRows() {
+  static const std::vector<LanguageRow> rows = [] {
+    std::vector<LanguageRow> built;
+    AddSpecifiedRows(built);
+    AddOtherRows(built);
+    return built;
+  }();
+  return rows;
+}
+
+const LanguageRow& UnknownRow() {
+  static const LanguageRow row = Row(Language::Unknown, "unknown", "Unknown", "", "");
+  return row;
+}
+
+// Whether `word` is one of the comma-separated items of `list`, letter case
+// aside (only a..z fold).
+bool ListHas(const char* list, const std::string& word) {
+  if (word.empty()) return false;
+  for (const char* item = list;;) {
+    const char* end = std::strchr(item, ',');
+    const size_t length = end == nullptr ? std::strlen(item) : static_cast<size_t>(end - item);
+    bool same = length == word.size();
+    for (size_t i = 0; same && i < length; ++i) same = AsciiUpper(word[i]) == AsciiUpper(item[i]);
+    if (same) return true;
+    if (end == nullptr) return false;
+    item = end + 1;
   }
-  return text;
 }
 
 }  // namespace
 
-Language languageOfPath(const std::string& path) {
+const std::vector<const LanguageRow*>& LanguageRows() {
+  static const std::vector<const LanguageRow*> pointers = [] {
+    std::vector<const LanguageRow*> list;
+    for (const LanguageRow& row : AllRows()) list.push_back(&row);
+    return list;
+  }();
+  return pointers;
+}
+
+const LanguageRow& languageRow(Language language) {
+  for (const LanguageRow& row : AllRows()) {
+    if (row.value == language) return row;
+  }
+  return UnknownRow();
+}
+
+Language languageOfPath(const std::string& path, bool allLanguages, Language alsoKnown) {
   if (path.size() > kMaxPathLength) return Language::Unknown;
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos) return Language::Unknown;
@@ -62,34 +364,37 @@ Language languageOfPath(const std::string& path) {
   if (separator == std::string::npos) separator = path.rfind('/');
   if (separator != std::string::npos && separator > dot) return Language::Unknown;
 
-  // Both ends of the key carry ",*." so that it only matches a whole mask:
-  // 'hp' must not match '*.hpp', and the last mask of a row is closed by the
-  // ",*." appended to the row.
-  const std::string key = ",*." + UpperCase(path.substr(dot + 1, 12)) + ",*.";
-  for (const LanguageRow& row : kLanguageTable) {
-    if (row.value == Language::Unknown) break;
-    const std::string masks = "," + UpperCase(row.masks) + ",*.";
-    if (masks.find(key) != std::string::npos) return row.value;
+  const std::string extension = path.substr(dot + 1);
+  for (const LanguageRow& row : AllRows()) {
+    if (!row.defaultSet && !allLanguages && row.value != alsoKnown) continue;
+    if (ListHas(row.extensions, extension)) return row.value;
+    if (!allLanguages && ListHas(row.defaultOnlyExtensions, extension)) return row.value;
   }
   return Language::Unknown;
 }
 
-const ImportForm* importForms(Language language) {
-  switch (language) {
-    case Language::Cpp: return kCppImports;
-    case Language::Java: return kJavaImports;
-    case Language::CSharp: return kCSharpImports;
-    case Language::Delphi: return kDelphiImports;
-    case Language::VB: return kVBImports;
-    default: return kNoImports;
+const char* languageName(Language language) { return languageRow(language).name; }
+
+const char* languageKey(Language language) { return languageRow(language).key; }
+
+bool languageOfName(const std::string& upperName, Language* language) {
+  for (const LanguageRow& row : AllRows()) {
+    if (ListHas(row.names, upperName)) {
+      *language = row.value;
+      return true;
+    }
   }
+  return false;
 }
 
-const char* languageName(Language language) {
-  for (const LanguageRow& row : kLanguageTable) {
-    if (row.value == language || row.value == Language::Unknown) return row.name;
+std::string languageKeyList(bool allLanguages) {
+  std::string list;
+  for (const LanguageRow& row : AllRows()) {
+    if (!row.defaultSet && !allLanguages) continue;
+    if (!list.empty()) list += ", ";
+    list += row.key;
   }
-  return "Unknown";
+  return list;
 }
 
 }  // namespace krov

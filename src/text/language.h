@@ -1,26 +1,67 @@
 #pragma once
-// The languages krov reads, their display names and file-name masks, and the
-// language of a path by its extension.
+// The language table: one row per language with its names (for -l, -e and
+// the listings), its file extensions, its comment and string forms and
+// whether letter case is folded. The normaliser, the command line, the
+// settings listing and the help read it; adding a language is adding a row.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/settings.h"
 
 namespace krov {
 
-// The language of a file by the extension after its last full stop;
-// Unknown when there is none, it belongs to a folder, or no mask has it.
-Language languageOfPath(const std::string& path);
+// A comment that runs to the end of its line: one byte ("#", "'") or two
+// ("//", "--"). For two bytes the first must be the pending punctuation
+// token when the second is read, as it always was for "//".
+struct LineCommentForm {
+  const char* open = nullptr;
+  // Opens a comment only after white space or at a line start (shell and
+  // Perl, where $#, ${#x}, a#b and s#a#b# are code).
+  bool atWordStart = false;
+};
 
-// "C++", "Java", ...; "Unknown" for Unknown and any value without a row.
-const char* languageName(Language language);
+// A comment between an opener and a closer of one or two bytes each.
+struct BlockCommentForm {
+  const char* open = nullptr;
+  const char* close = nullptr;
+  bool nests = false;
+  // A closed comment that spanned lines leaves a line break behind, so that
+  // the text before and after it stay on separate units (the Delphi brace
+  // comment leaves a blank, as specified).
+  bool lineBreakWhenSpanning = false;
+};
+
+// A string or character constant that opens and closes with `quote`.
+struct StringForm {
+  char quote = 0;
+  // A backslash escapes the next byte (also a line feed: a continuation).
+  // Without, a constant ends at the first quote of its kind; a doubled quote
+  // then reads as two constants in a row, which drops both just the same.
+  bool backslash = false;
+  // May span lines; otherwise it ends at the end of its line.
+  bool multiLine = false;
+  // Three quotes open a constant that three quotes close, over lines.
+  bool triple = false;
+  // Escapes inside the triple-quoted form (Python, Swift, Dart: yes).
+  bool tripleBackslash = false;
+  // Only a character constant: 'x', '\n' or one UTF-8 character; any other
+  // quote is punctuation (Rust lifetimes, Scala symbols, Haskell primes).
+  bool characterOnly = false;
+};
+
+enum class SpecialForm : uint8_t {
+  None,
+  RubyBeginEnd,  // =begin ... =end at line starts
+  PerlPod,       // =word ... =cut at line starts
+};
 
 // Where a statement that only brings in other code ends.
 enum class ImportEnd : uint8_t {
   // At the end of a line outside brackets, or after a ';' (C includes, Java
-  // and JavaScript imports over lines inside braces, VB Imports).
+  // and JavaScript imports over lines inside braces, Go import blocks).
   Line,
-  // After a ';', over any number of lines (Delphi uses clauses).
+  // After a ';', over any number of lines (Delphi uses clauses, Rust use).
   Semicolon,
   // As Line, but an opening brace ends it and stays: a namespace line loses
   // its name and keeps its body.
@@ -29,10 +70,11 @@ enum class ImportEnd : uint8_t {
 
 // A statement that only brings in other code, recognised by the tokens that
 // open it as the first of a line (after comments and string constants are
-// gone, so an include inside either is never one).
+// gone, so an include inside either is never one). --ignore-imports hands
+// its lines over empty.
 struct ImportForm {
   // The opening tokens, blank-separated: "# include", "global using". Letters
-  // compare as the language folds them.
+  // compare as the row folds them.
   const char* opening = nullptr;
   ImportEnd end = ImportEnd::Line;
   // Tokens that, right after the opening, make it something else:
@@ -40,7 +82,67 @@ struct ImportForm {
   const char* notBefore = "";
 };
 
-// The import forms of a language, ended by a form whose opening is null.
-const ImportForm* importForms(Language language);
+struct LanguageRow {
+  Language value = Language::Unknown;
+  // Stable lower-case key ("c++", "python"): JSON reports and the help.
+  const char* key = nullptr;
+  // The display name of the listings ("C++", "Python").
+  const char* name = nullptr;
+  // Every name -l and -e accept, upper case, comma-separated ("SHELL,SH,BASH").
+  const char* names = nullptr;
+  // File extensions, lower case, comma-separated.
+  const char* extensions = nullptr;
+  // Extensions this row has only without --all-languages (.js for Java).
+  const char* defaultOnlyExtensions = nullptr;
+  // One of the six specified families: examined without --all-languages.
+  bool defaultSet = false;
+  bool foldCase = false;
+  LineCommentForm lineComments[3] = {};
+  BlockCommentForm blockComments[3] = {};
+  StringForm strings[3] = {};
+  // Word tokens right before a quote that belong to the constant and go
+  // with it (Python "r,b,f,u,rb,br,fr,rf", Rust "b,r,br,c,cr"), compared
+  // without regard to case. Comma-separated.
+  const char* stringPrefixes = nullptr;
+  // Word tokens right before a quote that make the constant raw (no escape):
+  // Rust "r,br,cr", Dart "r". Comma-separated, case as written.
+  const char* rawPrefixes = nullptr;
+  // Raw constants with hashes: r#"..."# after a raw prefix (Rust), or #"..."#
+  // anywhere (Swift).
+  bool hashRaw = false;
+  bool hashRawNeedsPrefix = false;
+  // Lua long brackets: [[ ]], [==[ ]==] strings and --[[ ]] comments.
+  bool longBrackets = false;
+  // An apostrophe right after a word is part of the name (Haskell x').
+  bool primeNames = false;
+  SpecialForm special = SpecialForm::None;
+  // Ended by a form whose opening is null.
+  ImportForm imports[6] = {};
+};
+
+// Every row but Unknown's, in table order (the six families first).
+const std::vector<const LanguageRow*>& LanguageRows();
+
+// The row of a value; Unknown's row (no rules) for any value without one.
+const LanguageRow& languageRow(Language language);
+
+// The language of a file by the extension after its last full stop; Unknown
+// when there is none, it belongs to a folder, or no known row has it. The
+// six families are always known; with allLanguages every row is, and
+// `alsoKnown` (the -e language) is known as well.
+Language languageOfPath(const std::string& path, bool allLanguages = false,
+                        Language alsoKnown = Language::Unknown);
+
+// "C++", "Java", ...; "Unknown" for Unknown and any value without a row.
+const char* languageName(Language language);
+
+// The stable lower-case key: "c++", "java", "c#", "python"; "unknown".
+const char* languageKey(Language language);
+
+// The language of a -l / -e name given in upper case; false for none.
+bool languageOfName(const std::string& upperName, Language* language);
+
+// The keys joined by ", ": the six families only, or every row.
+std::string languageKeyList(bool allLanguages);
 
 }  // namespace krov

@@ -25,14 +25,12 @@ enum class CharClass : uint8_t {
   None,
 };
 
-// Bits of ByteInfo::stops: the bytes at which a skip over a comment or a
-// string constant must look closer. Line feeds and binary bytes stop every
-// skip (line feeds are counted, binary bytes end the text).
-constexpr uint8_t kStopLineEnd = 1;
-constexpr uint8_t kStopDoubleQuote = 2;
-constexpr uint8_t kStopSingleQuote = 4;
-constexpr uint8_t kStopAsterisk = 8;
-constexpr uint8_t kStopBrace = 16;
+// ByteInfo::stops: the bytes at which a skip over a comment or a string
+// constant must look closer, one bit per byte that some form of the
+// language needs (a quote, the backslash, a closer's first byte, ...).
+// Line feeds and binary bytes stop every skip (line feeds are counted,
+// binary bytes end the text).
+constexpr uint16_t kStopLineEnd = 1;
 
 // One table look-up per byte gives its class, the byte as the unit shows it
 // (letters folded to capitals for the case-insensitive languages) and the
@@ -40,7 +38,7 @@ constexpr uint8_t kStopBrace = 16;
 struct ByteInfo {
   CharClass cls;
   char byte;
-  uint8_t stops;
+  uint16_t stops;
 };
 
 // A token and a line unit hold at most 3199 bytes; 3200 is a failure.
@@ -79,37 +77,54 @@ struct HeldToken {
   char text[kHeldTokenBytes];
 };
 
-bool IsCFamily(Language language) {
-  return language == Language::Cpp || language == Language::Java ||
-         language == Language::CSharp;
+bool SameIgnoringCase(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+    if (x != y) return false;
+  }
+  return true;
 }
+
+// Whether the `length` bytes at `word` are one of the comma-separated items
+// of `list`, letter case aside.
+bool ListHas(const char* list, const char* word, int length) {
+  if (length <= 0) return false;
+  const char* item = list;
+  for (;;) {
+    const char* end = std::strchr(item, ',');
+    const size_t itemLength = end == nullptr ? std::strlen(item) : static_cast<size_t>(end - item);
+    if (itemLength == static_cast<size_t>(length) && SameIgnoringCase(item, word, itemLength)) {
+      return true;
+    }
+    if (end == nullptr) return false;
+    item = end + 1;
+  }
+}
+
+int Length(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 
 class Normalizer {
  public:
-  Normalizer(Language language, const CoreSettings& settings, TextFileReader& reader,
+  Normalizer(const LanguageRow& row, const CoreSettings& settings, TextFileReader& reader,
              BasicRingBuffer& sink)
-      : reader(reader),
+      : row(row),
+        reader(reader),
         sink(sink),
         // The sink's copy decides how units are emitted; the mode of reading
         // follows it so that both always agree.
         wordMode(sink.settings.ignoreLineBreaks),
         compress(settings.compressWhiteSpaces),
+        skipComments(settings.skipComments),
+        skipStrings(settings.skipStrings),
         lineStart(reader.startPosition),
-        previousLineStart(reader.startPosition) {
-    const bool skipComments = settings.skipComments;
-    const bool skipStrings = settings.skipStrings;
-    const bool cFamily = IsCFamily(language);
-    blockComments = cFamily && skipComments;
-    lineComments = (cFamily || language == Language::Delphi) && skipComments;
-    parenComments = language == Language::Delphi && skipComments;
-    braceComments = language == Language::Delphi && skipComments;
-    quoteComments = language == Language::VB && skipComments;
-    doubleQuoteStrings = (cFamily || language == Language::VB) && skipStrings;
-    singleQuoteStrings = language == Language::Delphi && skipStrings;
-    buildTable(language == Language::VB || language == Language::Delphi);
-    if (settings.ignoreImports && importForms(language)[0].opening != nullptr) {
-      imports = importForms(language);
+        unitOffset(reader.startPosition) {
+    for (int i = 0; i < 3; ++i) {
+      lineOpenLength[i] = Length(row.lineComments[i].open);
+      blockOpenLength[i] = Length(row.blockComments[i].open);
     }
+    buildTable();
+    if (settings.ignoreImports && row.imports[0].opening != nullptr) imports = row.imports;
   }
 
   int run();
@@ -120,15 +135,29 @@ class Normalizer {
     CharClass cls;
   };
 
-  void buildTable(bool foldCase);
+  void buildTable();
+  uint16_t stopBit(unsigned char c);
   inline Current read();
   Current applyRules(Current current);
+  bool tryString(const StringForm& form, Current* result);
+  bool tryHashRaw(Current* result);
+  bool looksLikeCharacter();
+  bool rawPrefixPending() const;
+  void dropStringPrefix();
+  bool atWordStart() const;
+  bool atLineStart() const { return reader.nextPosition() - 1 == lineStart; }
+  bool peekIs(int ahead, const char* text);
+  int longBracketAt(int ahead);
+  void consume(int count);
   Current skipToLineEnd();
-  Current skipString(char quote);
-  Current skipBlockComment(char closer);
-  Current skipBraceComment();
+  Current skipString(char quote, bool escapes, bool multiLine, int quotes, int hashes);
+  Current skipBlockComment(const BlockCommentForm& form);
+  Current skipLongBracket(int level, bool comment);
+  bool opensLineBlock();
+  bool closesLineBlock();
+  Current skipLineBlock();
   int extendRun();
-  void skipUntil(uint8_t stops);
+  void skipUntil(uint16_t stops);
   inline int completeToken(CharClass next);
   inline void startToken(Current current);
   int finish();
@@ -142,28 +171,36 @@ class Normalizer {
   bool pendingIs(char c) const {
     return tokenClass == CharClass::Punctuation && unit[lineLength] == c;
   }
+  void dropPending() {
+    tokenClass = CharClass::None;
+    tokenLength = 0;
+  }
 
   static int32_t Offset(int64_t position) {
     // Units carry the low 32 bits of the file position.
     return static_cast<int32_t>(static_cast<uint32_t>(position));
   }
 
+  const LanguageRow& row;
   TextFileReader& reader;
   BasicRingBuffer& sink;
   const bool wordMode;
   const bool compress;
-  bool blockComments = false;
-  bool lineComments = false;
-  bool parenComments = false;
-  bool braceComments = false;
-  bool quoteComments = false;
-  bool doubleQuoteStrings = false;
-  bool singleQuoteStrings = false;
+  const bool skipComments;
+  const bool skipStrings;
+  // The lengths of the row's comment openers (0: no such form).
+  int lineOpenLength[3];
+  int blockOpenLength[3];
 
   // Line feeds read so far, also inside comments and string constants.
   uint32_t lineCount = 0;
   int64_t lineStart;
-  int64_t previousLineStart;
+  // Line mode: the line and line start where the current line unit began,
+  // set when the line break before it is read. A comment over lines ends
+  // in a line break of its own, and the unit before it keeps these rather
+  // than the last line the comment reached.
+  uint32_t unitLine = 1;
+  int64_t unitOffset;
   // Position of the byte read last (word mode only).
   int64_t bytePosition = 0;
 
@@ -189,6 +226,9 @@ class Normalizer {
   HeldToken held[kHeldTokens];
 
   ByteInfo table[256];
+  // The stop bit of each byte that some skip needs; 0 for the others.
+  uint16_t stopBits[256] = {};
+  uint16_t nextStopBit = 2;
   // The line unit, followed by the pending token: a token is built where it
   // will stand in the line, so taking it only moves lineLength. In word mode
   // lineLength stays 0 and the token is the unit. A line below the limit plus
@@ -196,33 +236,76 @@ class Normalizer {
   char unit[2 * kUnitLimit];
 };
 
-void Normalizer::buildTable(bool foldCase) {
+uint16_t Normalizer::stopBit(unsigned char c) {
+  if (stopBits[c] == 0 && nextStopBit != 0) {
+    stopBits[c] = nextStopBit;
+    table[c].stops |= nextStopBit;
+    nextStopBit = static_cast<uint16_t>(nextStopBit << 1);
+  }
+  // Should the bits ever run out, a skip stops at every line end instead.
+  return stopBits[c] != 0 ? stopBits[c] : kStopLineEnd;
+}
+
+// The classes of the 256 bytes before any language's rules, worked out once.
+struct BaseClasses {
+  CharClass cls[256];
+  BaseClasses() {
+    for (int c = 0; c < 256; ++c) {
+      if (c <= 8) {
+        cls[c] = CharClass::Binary;
+      } else if (c == '\n') {
+        cls[c] = CharClass::LineBreak;
+      } else if (c <= ' ') {
+        cls[c] = CharClass::Space;
+      } else if (c == 160 || (c < 128 && std::strchr(kPunctuation, c) != nullptr)) {
+        cls[c] = CharClass::Punctuation;
+      } else {
+        cls[c] = CharClass::Word;
+      }
+    }
+  }
+};
+
+void Normalizer::buildTable() {
+  static const BaseClasses base;
   for (int c = 0; c < 256; ++c) {
     ByteInfo& info = table[c];
-    if (c <= 8) {
-      info.cls = CharClass::Binary;
-    } else if (c == '\n') {
-      info.cls = CharClass::LineBreak;
-    } else if (c <= ' ') {
-      info.cls = CharClass::Space;
-    } else if (c == 160 || (c < 128 && std::strchr(kPunctuation, c) != nullptr)) {
-      info.cls = CharClass::Punctuation;
-    } else {
-      info.cls = CharClass::Word;
-    }
-    const int shown = foldCase && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    info.cls = base.cls[c];
+    const int shown = row.foldCase && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     info.byte = static_cast<char>(static_cast<unsigned char>(shown));
     info.stops = info.cls == CharClass::Binary || info.cls == CharClass::LineBreak ? kStopLineEnd : 0;
   }
-  table[static_cast<int>('"')].stops = kStopDoubleQuote;
-  table[static_cast<int>('\'')].stops = kStopSingleQuote;
-  table[static_cast<int>('*')].stops = kStopAsterisk;
-  table[static_cast<int>('}')].stops = kStopBrace;
-  if (doubleQuoteStrings) table[static_cast<int>('"')].cls = CharClass::Special;
-  if (singleQuoteStrings || quoteComments) table[static_cast<int>('\'')].cls = CharClass::Special;
-  if (lineComments || blockComments) table[static_cast<int>('/')].cls = CharClass::Special;
-  if (blockComments || parenComments) table[static_cast<int>('*')].cls = CharClass::Special;
-  if (braceComments) table[static_cast<int>('{')].cls = CharClass::Special;
+  const auto special = [this](char c) {
+    table[static_cast<unsigned char>(c)].cls = CharClass::Special;
+  };
+  if (skipStrings) {
+    for (const StringForm& form : row.strings) {
+      if (form.quote == 0) continue;
+      special(form.quote);
+      stopBit(static_cast<unsigned char>(form.quote));
+      if (form.backslash) stopBit('\\');
+    }
+    if (row.hashRaw) special('#');
+    if (row.longBrackets) {
+      special('[');
+      stopBit(']');
+    }
+  }
+  if (skipComments) {
+    for (const LineCommentForm& form : row.lineComments) {
+      const int length = Length(form.open);
+      if (length > 0) special(form.open[length - 1]);
+    }
+    for (const BlockCommentForm& form : row.blockComments) {
+      const int length = Length(form.open);
+      if (length == 0) continue;
+      special(form.open[length - 1]);
+      stopBit(static_cast<unsigned char>(form.close[0]));
+      if (form.nests) stopBit(static_cast<unsigned char>(form.open[0]));
+    }
+    if (row.longBrackets) stopBit(']');
+    if (row.special != SpecialForm::None) special('=');
+  }
 }
 
 Normalizer::Current Normalizer::read() {
@@ -232,7 +315,6 @@ Normalizer::Current Normalizer::read() {
   const ByteInfo info = table[c];
   if (info.cls == CharClass::LineBreak) {
     ++lineCount;
-    previousLineStart = lineStart;
     lineStart = reader.nextPosition();
   }
   return {info.byte, info.cls};
@@ -279,37 +361,170 @@ int Normalizer::extendRun() {
   return tokenLength == kUnitLimit ? -2 : 0;
 }
 
+// A special byte opens what the first matching form of the row says, in
+// this order: a line-start block, a string constant, a raw or long-bracket
+// constant, a line comment, a block comment. Otherwise it is punctuation.
+// Two-byte openers need their first byte as the pending punctuation token.
 Normalizer::Current Normalizer::applyRules(Current current) {
   while (current.cls == CharClass::Special) {
     const char c = current.byte;
-    if ((c == '"' && doubleQuoteStrings) || (c == '\'' && singleQuoteStrings)) {
-      // The byte after a closing quote may itself open something.
-      current = skipString(c);
-    } else if (c == '\'' && quoteComments) {
-      return skipToLineEnd();
-    } else if (c == '/' && lineComments && pendingIs('/')) {
-      tokenClass = CharClass::None;
-      tokenLength = 0;
-      return skipToLineEnd();
-    } else if (c == '*' && ((blockComments && pendingIs('/')) ||
-                            (parenComments && pendingIs('(')))) {
-      const char closer = unit[lineLength] == '/' ? '/' : ')';
-      tokenClass = CharClass::None;
-      tokenLength = 0;
-      return skipBlockComment(closer);
-    } else if (c == '{' && braceComments) {
-      return skipBraceComment();
-    } else {
+    if (c == '=') {
+      // Special only for the line-start blocks; no other form begins with it.
+      if (atLineStart() && opensLineBlock()) return skipLineBlock();
       current.cls = CharClass::Punctuation;
+      return current;
     }
+    if (skipStrings) {
+      bool opened = false;
+      for (const StringForm& form : row.strings) {
+        if (form.quote == c && form.quote != 0) {
+          opened = tryString(form, &current);
+          break;
+        }
+      }
+      if (!opened && c == '#' && row.hashRaw) opened = tryHashRaw(&current);
+      if (!opened && c == '[' && row.longBrackets) {
+        const int level = longBracketAt(0);
+        if (level >= 0) {
+          current = skipLongBracket(level, false);
+          opened = true;
+        }
+      }
+      // The byte after a closing quote may itself open something.
+      if (opened) continue;
+    }
+    if (skipComments) {
+      for (int i = 0; i < 3; ++i) {
+        const LineCommentForm& form = row.lineComments[i];
+        const int length = lineOpenLength[i];
+        if (length == 0 || c != form.open[length - 1]) continue;
+        if (length == 1 ? (form.atWordStart && !atWordStart()) : !pendingIs(form.open[0])) {
+          continue;
+        }
+        if (length == 2) dropPending();
+        if (row.longBrackets && reader.peek(0) == '[') {
+          const int level = longBracketAt(1);
+          if (level >= 0) return skipLongBracket(level, true);
+        }
+        return skipToLineEnd();
+      }
+      for (int i = 0; i < 3; ++i) {
+        const BlockCommentForm& form = row.blockComments[i];
+        const int length = blockOpenLength[i];
+        if (length == 0 || c != form.open[length - 1]) continue;
+        if (length == 2) {
+          if (!pendingIs(form.open[0])) continue;
+          dropPending();
+        }
+        return skipBlockComment(form);
+      }
+    }
+    current.cls = CharClass::Punctuation;
   }
   return current;
+}
+
+bool Normalizer::peekIs(int ahead, const char* text) {
+  for (int i = 0; text[i] != '\0'; ++i) {
+    if (reader.peek(ahead + i) != static_cast<unsigned char>(text[i])) return false;
+  }
+  return true;
+}
+
+void Normalizer::consume(int count) {
+  for (int i = 0; i < count; ++i) static_cast<void>(read());
+}
+
+// The pending token is a word that makes the constant after it raw.
+bool Normalizer::rawPrefixPending() const {
+  return tokenClass == CharClass::Word && ListHas(row.rawPrefixes, unit + lineLength, tokenLength);
+}
+
+// A pending word that belongs to the constant after it goes with it, and so
+// does the blank that compressing put before it for it.
+void Normalizer::dropStringPrefix() {
+  if (tokenClass != CharClass::Word ||
+      !ListHas(row.stringPrefixes, unit + lineLength, tokenLength)) {
+    return;
+  }
+  dropPending();
+  if (compress && !wordMode && lineLength > 0 && unit[lineLength - 1] == ' ') --lineLength;
+}
+
+// After white space or at the start of a line only: "a#b", "$#", "${#x}",
+// "s/#//" and "s#a#b#" keep their hashes as code.
+bool Normalizer::atWordStart() const {
+  return tokenClass == CharClass::Space || tokenClass == CharClass::LineBreak ||
+         tokenClass == CharClass::None;
+}
+
+// 'x', '\...' or one UTF-8 character between apostrophes.
+bool Normalizer::looksLikeCharacter() {
+  const int first = reader.peek(0);
+  if (first == '\\') return true;
+  if (first < 0 || first == '\'' || first == '\n') return false;
+  if (first < 0x80) return reader.peek(1) == '\'';
+  for (int k = 1; k < 4; ++k) {
+    const int next = reader.peek(k);
+    if (next == '\'') return true;
+    if (next < 0x80 || next > 0xbf) return false;
+  }
+  return false;
+}
+
+bool Normalizer::tryString(const StringForm& form, Current* result) {
+  const char quote = form.quote;
+  if (form.characterOnly) {
+    if (row.primeNames && tokenClass == CharClass::Word) return false;
+    if (!looksLikeCharacter()) return false;
+    dropStringPrefix();
+    *result = skipString(quote, true, false, 1, 0);
+    return true;
+  }
+  const bool raw = form.backslash && rawPrefixPending();
+  dropStringPrefix();
+  if (form.triple && reader.peek(0) == static_cast<unsigned char>(quote) &&
+      reader.peek(1) == static_cast<unsigned char>(quote)) {
+    consume(2);
+    *result = skipString(quote, form.tripleBackslash && !raw, true, 3, 0);
+    return true;
+  }
+  *result = skipString(quote, form.backslash && !raw, form.multiLine, 1, 0);
+  return true;
+}
+
+// r#"..."# (Rust, after a raw prefix) or #"..."# (Swift): raw, closed by the
+// quote and as many hashes.
+bool Normalizer::tryHashRaw(Current* result) {
+  if (row.hashRawNeedsPrefix && !rawPrefixPending()) return false;
+  int more = 0;
+  while (reader.peek(more) == '#') ++more;
+  if (reader.peek(more) != '"') return false;
+  dropStringPrefix();
+  consume(more + 1);
+  int quotes = 1;
+  if (peekIs(0, "\"\"")) {
+    consume(2);
+    quotes = 3;
+  }
+  *result = skipString('"', false, true, quotes, more + 1);
+  return true;
+}
+
+// Lua's long bracket: "[", any number of "=", "[" from `ahead` on. Consumes
+// it and gives its level, or -1 (nothing consumed) when there is none.
+int Normalizer::longBracketAt(int ahead) {
+  int level = 0;
+  while (reader.peek(ahead + level) == '=') ++level;
+  if (reader.peek(ahead + level) != '[') return -1;
+  consume(ahead + level + 1);
+  return level;
 }
 
 // Passes over the bytes of the buffer that stop none of the given skips; the
 // byte that stops it is then read as usual, so line feeds are counted in one
 // place only.
-void Normalizer::skipUntil(uint8_t stops) {
+void Normalizer::skipUntil(uint16_t stops) {
   const unsigned char* p = reader.unreadBegin();
   const unsigned char* const end = reader.unreadEnd();
   while (p != end && (table[*p].stops & stops) == 0) ++p;
@@ -327,46 +542,136 @@ Normalizer::Current Normalizer::skipToLineEnd() {
   }
 }
 
-// No escape character is recognised: a constant ends at the first quote of
-// its kind, or at the end of its line.
-Normalizer::Current Normalizer::skipString(char quote) {
-  const uint8_t stops = kStopLineEnd | (quote == '"' ? kStopDoubleQuote : kStopSingleQuote);
+// A constant ends at `quotes` quotes of its kind in a row (1 or 3), followed
+// by `hashes` hashes when it opened with them (raw r#"..."#). With escapes a
+// backslash takes the next byte along. A single-line constant ends at the
+// end of its line, and that line feed is what follows it. The byte after a
+// closing quote is read at once, so the text on both sides of a constant
+// meets; a constant that spanned lines leaves a line break instead.
+Normalizer::Current Normalizer::skipString(char quote, bool escapes, bool multiLine, int quotes,
+                                           int hashes) {
+  const uint16_t stops = static_cast<uint16_t>(
+      kStopLineEnd | stopBit(static_cast<unsigned char>(quote)) | (escapes ? stopBit('\\') : 0));
+  bool spannedLines = false;
   for (;;) {
     skipUntil(stops);
     const Current next = read();
-    if (next.cls == CharClass::LineBreak || next.cls == CharClass::Binary ||
-        next.cls == CharClass::End) {
-      return next;
+    if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
+    if (next.cls == CharClass::LineBreak) {
+      if (!multiLine) return next;
+      spannedLines = true;
+      continue;
     }
-    if (next.byte == quote) return read();
+    if (escapes && next.byte == '\\') {
+      const Current escaped = read();
+      if (escaped.cls == CharClass::Binary || escaped.cls == CharClass::End) return escaped;
+      if (escaped.cls == CharClass::LineBreak) spannedLines = true;
+      continue;
+    }
+    if (next.byte != quote) continue;
+    int closer = 0;
+    for (; closer < quotes - 1; ++closer) {
+      if (reader.peek(closer) != static_cast<unsigned char>(quote)) break;
+    }
+    if (closer < quotes - 1) continue;
+    for (int h = 0; h < hashes; ++h, ++closer) {
+      if (reader.peek(closer) != '#') break;
+    }
+    if (closer < quotes - 1 + hashes) continue;
+    consume(closer);
+    return spannedLines ? Current{'\n', CharClass::LineBreak} : read();
   }
 }
 
-// The asterisk that opened the comment cannot close it, so "/*/" stays open.
-// A closed comment leaves a line feed behind when it spanned lines, so that
-// the text before it and after it stay on separate units.
-Normalizer::Current Normalizer::skipBlockComment(char closer) {
-  bool afterAsterisk = false;
+// The opener's bytes cannot close it, so "/*/" stays open. A closed comment
+// leaves a line feed behind when it spanned lines (where the form says so),
+// so that the text before it and after it stay on separate units, and a
+// blank otherwise.
+Normalizer::Current Normalizer::skipBlockComment(const BlockCommentForm& form) {
+  const char close0 = form.close[0];
+  const char close1 = form.close[1];
+  const char open0 = form.open[0];
+  const char open1 = form.open[1];
+  const uint16_t stops = static_cast<uint16_t>(
+      kStopLineEnd | stopBit(static_cast<unsigned char>(close0)) |
+      (form.nests ? stopBit(static_cast<unsigned char>(open0)) : 0));
+  int depth = 1;
+  char previous = 0;
   bool spannedLines = false;
   for (;;) {
-    // Right after an asterisk the closing character must be looked at.
-    if (!afterAsterisk) skipUntil(kStopLineEnd | kStopAsterisk);
+    // Right after the first byte of a two-byte closer or opener the next
+    // byte must be looked at.
+    if (previous == 0) skipUntil(stops);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
     if (next.cls == CharClass::LineBreak) spannedLines = true;
-    if (afterAsterisk && next.byte == closer) {
-      return spannedLines ? Current{'\n', CharClass::LineBreak} : Current{' ', CharClass::Space};
+    const char c = next.byte;
+    if (close1 == '\0' ? c == close0 : (previous == close0 && c == close1)) {
+      if (--depth == 0) {
+        return spannedLines && form.lineBreakWhenSpanning ? Current{'\n', CharClass::LineBreak}
+                                                           : Current{' ', CharClass::Space};
+      }
+      previous = 0;
+      continue;
     }
-    afterAsterisk = next.byte == '*';
+    if (form.nests && (open1 == '\0' ? c == open0 : (previous == open0 && c == open1))) {
+      ++depth;
+      previous = 0;
+      continue;
+    }
+    previous = (close1 != '\0' && c == close0) || (form.nests && open1 != '\0' && c == open0)
+                   ? c
+                   : 0;
   }
 }
 
-Normalizer::Current Normalizer::skipBraceComment() {
+// A Lua long bracket of `level`, its opener consumed: "]", level "=", "]".
+Normalizer::Current Normalizer::skipLongBracket(int level, bool comment) {
+  const uint16_t stops = static_cast<uint16_t>(kStopLineEnd | stopBit(']'));
+  bool spannedLines = false;
   for (;;) {
-    skipUntil(kStopLineEnd | kStopBrace);
+    skipUntil(stops);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
-    if (next.byte == '}') return {' ', CharClass::Space};
+    if (next.cls == CharClass::LineBreak) {
+      spannedLines = true;
+      continue;
+    }
+    if (next.byte != ']') continue;
+    int k = 0;
+    while (k < level && reader.peek(k) == '=') ++k;
+    if (k < level || reader.peek(k) != ']') continue;
+    consume(level + 1);
+    if (spannedLines) return {'\n', CharClass::LineBreak};
+    return comment ? Current{' ', CharClass::Space} : read();
+  }
+}
+
+// Ruby's =begin and Perl's POD (= and a letter), at the start of a line.
+bool Normalizer::opensLineBlock() {
+  if (row.special == SpecialForm::RubyBeginEnd) {
+    if (!peekIs(0, "begin")) return false;
+    const int after = reader.peek(5);
+    return after < 0 || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+  }
+  const int letter = reader.peek(0);
+  return (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+}
+
+bool Normalizer::closesLineBlock() {
+  const char* closer = row.special == SpecialForm::RubyBeginEnd ? "=end" : "=cut";
+  if (!peekIs(0, closer)) return false;
+  const int after = reader.peek(4);
+  return after < 0 || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
+// The block runs to the end of its closing line (or of the text); what
+// follows is that line's line feed.
+Normalizer::Current Normalizer::skipLineBlock() {
+  for (;;) {
+    const Current next = skipToLineEnd();
+    if (next.cls != CharClass::LineBreak) return next;
+    if (closesLineBlock()) return skipToLineEnd();
   }
 }
 
@@ -415,10 +720,14 @@ void Normalizer::startToken(Current current) {
   unit[lineLength] = current.byte;
   tokenLength = 1;
   if (current.cls == CharClass::LineBreak) {
-    // The unit this line feed ends is handed over only after the next byte
-    // was read, which may be a line feed that moves both values on.
-    tokenLine = lineCount;
-    tokenOffset = previousLineStart;
+    // The unit this line break ends is handed over only after the next byte
+    // was read, which may be a line feed that moves the counts on. After a
+    // real line feed the next unit starts on the next line; after a comment
+    // or a constant over lines, on the line where it ended.
+    tokenLine = unitLine;
+    tokenOffset = unitOffset;
+    unitLine = lineCount + 1;
+    unitOffset = lineStart;
   } else {
     tokenLine = lineCount + 1;
     tokenOffset = bytePosition;
@@ -438,7 +747,7 @@ int Normalizer::finish() {
   if (reader.nextPosition() == reader.startPosition) return 0;
   if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
   endImports();
-  sink.pushUnit(static_cast<int32_t>(lineCount + 1), Offset(lineStart), unit, lineLength);
+  sink.pushUnit(static_cast<int32_t>(unitLine), Offset(unitOffset), unit, lineLength);
   return 0;
 }
 
@@ -590,7 +899,7 @@ bool Normalizer::sameToken(std::string_view word) const {
 
 int SourceNormalizer::normalize(Language language, const CoreSettings& settings,
                                 TextFileReader& reader, BasicRingBuffer& ringBuffer) {
-  Normalizer normalizer(language, settings, reader, ringBuffer);
+  Normalizer normalizer(languageRow(language), settings, reader, ringBuffer);
   return normalizer.run();
 }
 

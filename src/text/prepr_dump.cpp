@@ -22,8 +22,9 @@ void PreprOnlyRingBuffer::pushUnit(int32_t, int32_t offset, const char* text,
 
 void dumpFile(const Settings& settings, const std::string& path) {
   // The forced and the filter language do not apply here: the dump shows
-  // what the file's own extension makes of it.
-  const Language language = languageOfPath(path);
+  // what the file's own extension makes of it (with --all-languages, by
+  // every row of the table).
+  const Language language = languageOfPath(path, settings.allLanguages);
   PreprOnlyRingBuffer ringBuffer(settings);
   TextFileReader reader;
   if (reader.open(path.c_str()) != 0) return;

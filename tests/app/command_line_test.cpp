@@ -94,6 +94,15 @@ TEST(CommandLineTest, OptionWordsThatTakeAValue) {
   }
   EXPECT_EQ(Parse(" -ejava a").filterLanguage, Language::Java);
   EXPECT_EQ(Parse(" -l\"Delphi\"r a").forcedLanguage, Language::Delphi);
+  // Every name of the language table.
+  EXPECT_EQ(Parse(" -lpython a").forcedLanguage, Language::Python);
+  EXPECT_EQ(Parse(" -l Rust a").forcedLanguage, Language::Rust);
+  EXPECT_EQ(Parse(" -ets a").filterLanguage, Language::TypeScript);
+  EXPECT_EQ(Parse(" -eJavaScript a").filterLanguage, Language::TypeScript);
+  EXPECT_EQ(Parse(" -lbash a").forcedLanguage, Language::Shell);
+  EXPECT_EQ(Parse(" -lobjective-c a").forcedLanguage, Language::ObjectiveC);
+  EXPECT_EQ(Parse(" -lr a").forcedLanguage, Language::R);
+  EXPECT_EQ(Parse(" -ehaskell a").filterLanguage, Language::Haskell);
 
   s = Parse(" -kr a");
   EXPECT_EQ(s.reportSourceLines, 0);

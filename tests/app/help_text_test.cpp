@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/language.h"
+
 #include <string>
 #include <vector>
 
@@ -53,7 +55,10 @@ TEST(HelpTextTest, LettersLanguagesAndExitStatuses) {
                              "  -v ", "  -a ", "  -kDIGITS", "  -h, -? ", "  -_ ", "  -+ "}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
-  EXPECT_NE(help.find("c++, java, c#, vb, delphi, text"), std::string::npos);
+  // Every language of the table, whatever line the list was broken on.
+  std::string joined = help;
+  for (char& c : joined) c = c == '\n' ? ' ' : c;
+  EXPECT_NE(joined.find(languageKeyList(true)), std::string::npos);
   for (const char* status : {"  0 ", "  1 ", "  255  (-1)", "  254  (-2)", "  253  (-3)",
                              "  250  (-6)", "  249  (-7)", "  248  (-8)", "  247  (-9)"}) {
     EXPECT_NE(help.find(status), std::string::npos) << status;

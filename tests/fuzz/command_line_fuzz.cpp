@@ -12,6 +12,7 @@
 #include "common/console.h"
 #include "common/exit_codes.h"
 #include "fuzz_support.h"
+#include "text/language.h"
 
 namespace krov {
 namespace {
@@ -64,18 +65,9 @@ const char* MessageOf(int code) {
   }
 }
 
+// Unknown, or a value with a row of the language table.
 bool IsKnownLanguage(Language language) {
-  switch (language) {
-    case Language::Unknown:
-    case Language::Text:
-    case Language::Cpp:
-    case Language::Java:
-    case Language::CSharp:
-    case Language::Delphi:
-    case Language::VB:
-      return true;
-  }
-  return false;
+  return language == Language::Unknown || languageRow(language).value == language;
 }
 
 // An argument that the joined line carries through unchanged as one path:

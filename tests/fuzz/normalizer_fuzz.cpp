@@ -1,7 +1,8 @@
-// Arbitrary file contents through the normaliser, in every language and with
-// every combination of -i, -w, -m and -g. Whatever the bytes, the units stay
-// within their limits and point into the file in order; for the languages
-// without comments or strings the units are checked against a plain model.
+// Arbitrary file contents through the normaliser, in every row of the
+// language table and with every combination of -i, -w, -m and -g. Whatever
+// the bytes, the units stay within their limits and point into the file in
+// order; for the rows without comments or strings, and for every row with
+// -m -g, the units are checked against a plain model.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/settings.h"
 #include "fuzz_support.h"
 #include "text/file_reader.h"
+#include "text/language.h"
 #include "text/normalizer.h"
 #include "text/unit_sink.h"
 
@@ -92,15 +94,43 @@ class RecordingSink final : public BasicRingBuffer {
   UnitList& units;
 };
 
+// Whether the row of the language has any comment or string form; the
+// values without a row (Unknown, 2 and anything past the table) read as
+// plain text.
+// Unknown, the value 2 without a row, and every row (the largest value is
+// the last row's).
+constexpr int kLanguageValues = static_cast<int>(Language::Haskell) + 1;
+
 bool HasComments(Language language) {
-  return language == Language::Cpp || language == Language::Java ||
-         language == Language::CSharp || language == Language::Delphi ||
-         language == Language::VB;
+  const LanguageRow& row = languageRow(language);
+  for (const LineCommentForm& form : row.lineComments) {
+    if (form.open != nullptr) return true;
+  }
+  for (const BlockCommentForm& form : row.blockComments) {
+    if (form.open != nullptr) return true;
+  }
+  for (const StringForm& form : row.strings) {
+    if (form.quote != 0) return true;
+  }
+  return row.longBrackets || row.hashRaw || row.special != SpecialForm::None;
 }
 
-// Comments, strings and case folding apply to the C family, Delphi and VB;
-// every other value, the unknown ones included, is read as plain text.
-bool IsPlainText(Language language) { return !HasComments(language); }
+bool FoldsCase(Language language) { return languageRow(language).foldCase; }
+
+// With neither comments nor strings skipped, every row reads its text as
+// plain text does (letters folded where the row folds them): no form of
+// any row may then take a byte away. Otherwise only the rows without forms.
+bool IsPlainText(Language language, const Settings& settings) {
+  return !HasComments(language) || (!settings.skipComments && !settings.skipStrings);
+}
+
+std::string Folded(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
 
 // The normalised text of one line of a plain-text file: word runs and
 // punctuation kept, white space kept as it is or, compressed, reduced to one
@@ -173,7 +203,7 @@ bool PlainTextModel(std::string_view file, bool words, bool compress, UnitList& 
 // before the normaliser refused the file.
 void CheckUnits(const UnitList& units, std::string_view file, Language language,
                 const Settings& settings) {
-  const bool upperCased = language == Language::VB || language == Language::Delphi;
+  const bool upperCased = FoldsCase(language);
   int32_t lineFeeds = 0;
   for (char c : file) lineFeeds += c == '\n';
   // Strings are cut out without a trace, so with them skipped a word may
@@ -238,7 +268,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// Byte 0 picks the language value (0 to 7, the gap at 2 included), byte 1
+// Byte 0 picks the language value (0 to kLanguageValues - 1: Unknown, the
+// gap at 2 and every row of the table), byte 1
 // the switches; the rest is the file. With bits 4 and 5 of byte 1 set, the
 // file starts with long filler lines that put the end of the reader's first
 // 64 KiB block among the fuzzed bytes (byte 2 says where), since runs of
@@ -246,7 +277,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace krov;
   if (size < 2) return 0;
-  const Language language = static_cast<Language>(data[0] & 7);
+  const Language language = static_cast<Language>(data[0] % kLanguageValues);
   const uint8_t switches = data[1];
   Settings settings;
   settings.ignoreLineBreaks = (switches & 1) != 0;
@@ -298,10 +329,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result == -1) KROV_REQUIRE(hasBinaryByte);
   CheckUnits(units, file, language, settings);
 
-  if (IsPlainText(language)) {
+  if (IsPlainText(language, settings)) {
     static UnitList expected;
     expected.clear();
-    const bool ok = PlainTextModel(file, settings.ignoreLineBreaks,
+    static std::string folded;
+    folded = FoldsCase(language) ? Folded(file) : file;
+    const bool ok = PlainTextModel(folded, settings.ignoreLineBreaks,
                                    settings.compressWhiteSpaces, expected);
     KROV_REQUIRE(ok == (result == 0));
     if (result == 0) KROV_REQUIRE(units == expected);

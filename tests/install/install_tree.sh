@@ -101,7 +101,8 @@ for option in "${long_options[@]}"; do
   grep -qE -- "^$option(=| )?$" <<<"$offered" || fail "completion does not offer $option"
 done
 # The languages of the help, each offered after -l and -e.
-languages=$(sed -n 's/^Languages: \(.*\) (.*$/\1/p' <<<"$help" | tr -d ',')
+languages=$(tr '\n' ' ' <<<"$help" |
+  sed -n 's/.*Languages (for -l and -e, in any letter case): \([^.]*\)\. .*/\1/p' | tr -d ',')
 [ -n "$languages" ] || fail "--help lists no languages"
 for language in $languages; do
   for option in -l -e; do

@@ -45,6 +45,14 @@ TEST(SettingsListingTest, BarAfterTheLastSuspiciousPath) {
   EXPECT_NE(text.find("  Language extensions to filter by: Text\r\n"), std::string::npos);
 }
 
+TEST(SettingsListingTest, LanguagesOfTheTable) {
+  Settings settings;
+  ParseCommandLine(" -a -lpython -ets a.py", settings);
+  const std::string text = FormatCurrentSettings(settings);
+  EXPECT_NE(text.find("  Forced Language: Python\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  Language extensions to filter by: TypeScript\r\n"), std::string::npos);
+}
+
 TEST(SettingsListingTest, Names) {
   EXPECT_STREQ(ReportTypeName(ReportType::CompilerStyle), "Compiler style");
   EXPECT_STREQ(ReportTypeName(static_cast<ReportType>(7)), "Unknown");

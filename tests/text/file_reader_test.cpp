@@ -106,5 +106,34 @@ TEST(FileReaderTest, ReopensFromTheStart) {
   reader.close();
 }
 
+// Look-ahead reads on across the end of a block without moving the
+// position, and the bytes come afterwards as they stand in the file.
+TEST(FileReaderTest, PeekAcrossTheBlockEnd) {
+  std::string bytes;
+  for (int i = 0; i < 3 * TextFileReader::kBufferSize + 17; ++i) {
+    bytes.push_back(static_cast<char>('a' + i % 23));
+  }
+  ScratchFile file(bytes);
+  TextFileReader reader;
+  ASSERT_EQ(reader.open(file.path.c_str()), 0);
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    // Every few bytes, look up to 200 bytes ahead, near block ends often.
+    const size_t toBlockEnd = TextFileReader::kBufferSize - at % TextFileReader::kBufferSize;
+    if (at % 997 == 0 || toBlockEnd < 8) {
+      for (int ahead = 0; ahead < 200; ahead += 7) {
+        const int expected =
+            at + ahead < bytes.size() ? static_cast<unsigned char>(bytes[at + ahead]) : -1;
+        ASSERT_EQ(reader.peek(ahead), expected) << at << " + " << ahead;
+      }
+      ASSERT_EQ(reader.nextPosition(), static_cast<int64_t>(at));
+    }
+    ASSERT_EQ(reader.nextByte(), static_cast<unsigned char>(bytes[at])) << at;
+  }
+  EXPECT_EQ(reader.peek(0), -1);
+  EXPECT_EQ(reader.nextByte(), -1);
+  EXPECT_EQ(reader.nextPosition(), static_cast<int64_t>(bytes.size()));
+  reader.close();
+}
+
 }  // namespace
 }  // namespace krov

@@ -6,33 +6,12 @@
 #include <vector>
 
 #include "scratch_file.h"
+#include "unit_list.h"
 #include "text/file_reader.h"
 #include "text/normalizer.h"
 
 namespace krov {
 namespace {
-
-struct Unit {
-  int32_t line;
-  int32_t offset;
-  std::string text;
-  bool operator==(const Unit& other) const {
-    return line == other.line && offset == other.offset && text == other.text;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Unit& unit) {
-  return out << "{" << unit.line << ", " << unit.offset << ", \"" << unit.text << "\"}";
-}
-
-class UnitList final : public BasicRingBuffer {
- public:
-  using BasicRingBuffer::BasicRingBuffer;
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text, int32_t length) override {
-    units.push_back({lineNumber, offset, std::string(text, static_cast<size_t>(length))});
-  }
-  std::vector<Unit> units;
-};
 
 std::vector<Unit> Normalize(const std::string& bytes, Language language, bool ignoreImports,
                             bool wordMode = false, bool compress = true) {
@@ -161,6 +140,50 @@ TEST(ImportsTest, DelphiAndVB) {
       {"any case", vb, "imports System\n", {""}},
       {"in a comment", vb, "' Imports System\n", {""}},
       {"in a string", vb, "Dim s = \"Imports x\"\n", {"DIM S="}},
+  });
+}
+
+TEST(ImportsTest, TheOtherRowsOfTheTable) {
+  RunLineCases({
+      {"Python import", Language::Python, "import os, sys\nx = 1\n", {"", "x=1"}},
+      {"Python from, parenthesised over lines", Language::Python,
+       "from a.b import (\n    c,\n    d)\ne()\n", {"", "", "", "e()"}},
+      {"Python import in a docstring", Language::Python, "\"\"\"\nimport os\n\"\"\"\nx\n",
+       {"", "", "x"}},
+      {"Python importlib call", Language::Python, "importlib.reload(m)\n",
+       {"importlib.reload(m)"}},
+      {"Go package and import block", Language::Go,
+       "package main\n\nimport (\n\t\"fmt\"\n\t\"os\"\n)\n\nfunc main() {}\n",
+       {"", "", "", "", "", "", "", "func main(){}"}},
+      {"Go single import", Language::Go, "import \"fmt\"\nx\n", {"", "x"}},
+      {"Rust use over lines", Language::Rust, "use std::{\n    io,\n    fs};\nfn f() {}\n",
+       {"", "", "", "fn f(){}"}},
+      {"Rust pub use, extern crate", Language::Rust, "pub use a::b;\nextern crate c;\npub fn g()\n",
+       {"", "", "pub fn g()"}},
+      {"TypeScript import type", Language::TypeScript, "import type { A } from './a';\nlet b;\n",
+       {"", "let b;"}},
+      {"TypeScript dynamic import", Language::TypeScript, "import('./a');\n", {"import();"}},
+      {"Kotlin", Language::Kotlin, "package a.b\nimport c.D\nclass E\n", {"", "", "class E"}},
+      {"Swift", Language::Swift, "import UIKit\n@testable import App\nlet x = 1\n",
+       {"", "", "let x=1"}},
+      {"Scala package with a body", Language::Scala, "package a {\nimport b._\n}\n",
+       {"{", "", "}"}},
+      {"PHP", Language::Php, "namespace App;\nuse A\\B;\nrequire_once 'x.php';\n$y = 1;\n",
+       {"", "", "", "$y=1;"}},
+      {"Ruby", Language::Ruby, "require 'json'\nrequire_relative 'a'\nputs 1\n",
+       {"", "", "puts 1"}},
+      {"shell source", Language::Shell, "source ./lib.sh\necho hi\n", {"", "echo hi"}},
+      {"Lua", Language::Lua, "require \"socket\"\nlocal m = require(\"m\")\n",
+       {"", "local m=require()"}},
+      {"R", Language::R, "library(dplyr)\nsource(\"a.R\")\nx <- 1\n", {"", "", "x<-1"}},
+      {"Perl use over lines", Language::Perl, "use POSIX qw(\n floor\n);\nmy $x;\n",
+       {"", "", "", "my$x;"}},
+      {"Objective-C", Language::ObjectiveC, "#import <UIKit/UIKit.h>\n@import Foundation;\nx\n",
+       {"", "", "x"}},
+      {"Dart", Language::Dart, "import 'a.dart'\n    show B;\npart 'c.dart';\nvoid f() {}\n",
+       {"", "", "", "void f(){}"}},
+      {"Haskell", Language::Haskell, "import Data.List (sort)\nmain = x\n", {"", "main=x"}},
+      {"SQL has no import form", Language::Sql, "use db;\n", {"USE DB;"}},
   });
 }
 

@@ -8,32 +8,11 @@
 #include <vector>
 
 #include "scratch_file.h"
+#include "unit_list.h"
 #include "text/file_reader.h"
 
 namespace krov {
 namespace {
-
-struct Unit {
-  int32_t line;
-  int32_t offset;
-  std::string text;
-  bool operator==(const Unit& other) const {
-    return line == other.line && offset == other.offset && text == other.text;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Unit& unit) {
-  return out << "{" << unit.line << ", " << unit.offset << ", \"" << unit.text << "\"}";
-}
-
-class UnitList final : public BasicRingBuffer {
- public:
-  using BasicRingBuffer::BasicRingBuffer;
-  void pushUnit(int32_t lineNumber, int32_t offset, const char* text, int32_t length) override {
-    units.push_back({lineNumber, offset, std::string(text, static_cast<size_t>(length))});
-  }
-  std::vector<Unit> units;
-};
 
 // Options as on the command line: i, w, m, g.
 Settings SettingsFor(const std::string& options) {
@@ -85,8 +64,12 @@ class ReferenceNormalizer {
       tokenClass = b.cls;
       token.assign(1, static_cast<char>(b.c));
       if (b.cls == kLineBreak) {
-        notedLine = lineCount;
-        notedOffset = previousStart;
+        // A unit keeps the line and line start where it began, also when a
+        // comment over lines ends it.
+        notedLine = unitLine;
+        notedOffset = unitStart;
+        unitLine = lineCount + 1;
+        unitStart = currentStart;
       } else {
         notedLine = lineCount + 1;
         notedOffset = bytePosition;
@@ -232,7 +215,7 @@ class ReferenceNormalizer {
     if (hasToken) {
       if (const int result = take(kLineBreak); result != 0) return result;
     }
-    push(lineCount + 1, currentStart, line);
+    push(unitLine, unitStart, line);
     return 0;
   }
 
@@ -241,7 +224,7 @@ class ReferenceNormalizer {
   bool fold, wordMode, compress, blockComments, lineComments, parenComments, braceComments,
       quoteComments, doubleQuotes, singleQuotes;
   int64_t lineCount = 0, currentStart = 0, previousStart = 0, bytePosition = 0;
-  int64_t notedLine = 0, notedOffset = 0;
+  int64_t notedLine = 0, notedOffset = 0, unitLine = 1, unitStart = 0;
   bool anyByte = false;
   bool hasToken = false;
   Class tokenClass = kEnd;
@@ -305,10 +288,10 @@ TEST(NormalizerTest, CommentsAndWhiteSpace) {
       {"uncompressed comment keeps its blank", "a /*c*/ b", Language::Cpp, "w",
        {{1, 0, "a   b"}}, 0},
       {"block comment over lines ends the unit", "a/*1\n2\n3*/b", Language::Cpp, "",
-       {{2, 5, "a"}, {3, 7, "b"}}, 0},
+       {{1, 0, "a"}, {3, 7, "b"}}, 0},
       {"opening asterisk does not close", "/*/ x */ y", Language::Cpp, "", {{1, 0, "y"}}, 0},
       {"empty block comment", "a/**/b", Language::Cpp, "", {{1, 0, "a b"}}, 0},
-      {"comment left open at the end", "a /* x\ny", Language::Cpp, "", {{2, 7, "a"}}, 0},
+      {"comment left open at the end", "a /* x\ny", Language::Cpp, "", {{1, 0, "a"}}, 0},
       {"a lone line comment leaves an empty line", "// x", Language::Cpp, "", {{1, 0, ""}}, 0},
       {"two slashes kept with -m", "a // b", Language::Cpp, "m", {{1, 0, "a//b"}}, 0},
       {"text keeps comments and strings", "a // b /* c */ \"d\"", Language::Text, "",
@@ -316,7 +299,7 @@ TEST(NormalizerTest, CommentsAndWhiteSpace) {
       {"unknown language reads like text", "x /* y */", Language::Unknown, "",
        {{1, 0, "x/*y*/"}}, 0},
       {"Delphi brace comment over lines", "a {x\ny} b", Language::Delphi, "",
-       {{2, 5, "A B"}}, 0},
+       {{1, 0, "A B"}}, 0},
       {"Delphi parenthesis comment", "a (* x *) b\nc (*) d *) e", Language::Delphi, "",
        {{1, 0, "A B"}, {2, 12, "C E"}}, 0},
       {"Delphi line comment", "a // x\nb", Language::Delphi, "", {{1, 0, "A"}, {2, 7, "B"}}, 0},
