@@ -68,13 +68,18 @@ enum class ImportEnd : uint8_t {
   BeforeBrace,
 };
 
+constexpr int kImportOpeningWords = 3;
+constexpr int kImportWordBytes = 32;
+
 // A statement that only brings in other code, recognised by the tokens that
 // open it as the first of a line (after comments and string constants are
 // gone, so an include inside either is never one). --ignore-imports hands
 // its lines over empty.
 struct ImportForm {
   // The opening tokens, blank-separated: "# include", "global using". Letters
-  // compare as the row folds them.
+  // compare as the row folds them. At most kImportOpeningWords words of at
+  // most kImportWordBytes bytes each: the normaliser holds them back that
+  // long in word mode.
   const char* opening = nullptr;
   ImportEnd end = ImportEnd::Line;
   // Tokens that, right after the opening, make it something else:

@@ -66,9 +66,10 @@ std::string_view WordOf(const char* words, int index) {
 }
 
 // In word mode the tokens of a possible opening wait here until the line
-// shows whether they open an import. Opening words are short keywords.
-constexpr int kHeldTokens = 3;
-constexpr int kHeldTokenBytes = 32;
+// shows whether they open an import; only a token equal to an opening word
+// is held, so the language table's limits on those words bound them.
+constexpr int kHeldTokens = kImportOpeningWords;
+constexpr int kHeldTokenBytes = kImportWordBytes;
 
 struct HeldToken {
   uint32_t line;

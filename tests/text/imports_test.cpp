@@ -2,12 +2,15 @@
 // brings in other code, per language, in line and word mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "scratch_file.h"
 #include "unit_list.h"
 #include "text/file_reader.h"
+#include "text/language.h"
 #include "text/normalizer.h"
 
 namespace krov {
@@ -185,6 +188,31 @@ TEST(ImportsTest, TheOtherRowsOfTheTable) {
       {"Haskell", Language::Haskell, "import Data.List (sort)\nmain = x\n", {"", "main=x"}},
       {"SQL has no import form", Language::Sql, "use db;\n", {"USE DB;"}},
   });
+}
+
+// The normaliser holds an opening's tokens in fixed room and tracks the forms
+// still matching in 32 bits: every row must fit both.
+TEST(ImportsTest, EveryRowsFormsFitTheNormaliser) {
+  for (const LanguageRow* row : LanguageRows()) {
+    SCOPED_TRACE(row->name);
+    int forms = 0;
+    for (const ImportForm& form : row->imports) {
+      if (form.opening == nullptr) break;
+      ++forms;
+      std::string opening = form.opening;
+      int words = 0;
+      for (size_t start = 0; start < opening.size();) {
+        const size_t end = std::min(opening.find(' ', start), opening.size());
+        EXPECT_LE(static_cast<int>(end - start), kImportWordBytes) << opening;
+        ++words;
+        start = end + 1;
+      }
+      EXPECT_GE(words, 1);
+      EXPECT_LE(words, kImportOpeningWords) << opening;
+    }
+    // The last element ends the list.
+    EXPECT_LT(forms, static_cast<int>(std::size(row->imports)));
+  }
 }
 
 TEST(ImportsTest, OtherLanguagesAndTheDefaultKeepEverything) {
