@@ -10,7 +10,7 @@ _krov() {
   local languages='c++ java c# vb delphi text python go rust typescript kotlin swift scala php ruby shell sql lua r perl objective-c dart haskell'
   local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --all-languages --pairs --pairs=
     --submissions --base= --ignore-identifiers --ignore-literals --exclude= --gitignore --markers
-    --baseline= --write-baseline= --changed-only= --help --version'
+    --baseline= --write-baseline= --changed-only= --ignore-imports --max-files= --max-share= --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()
 
@@ -28,7 +28,7 @@ _krov() {
       mapfile -t COMPREPLY < <(compgen -W 'text json sarif html' -- "$cur")
       return 0
       ;;
-    --max-data-sets | --exclude)
+    --max-data-sets | --exclude | --max-files | --max-share)
       return 0
       ;;
     --baseline | --write-baseline | --changed-only)

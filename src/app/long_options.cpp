@@ -48,6 +48,22 @@ bool ApplyMaxDataSets(Settings& settings, const std::string& value, bool) {
   return ParseCount(value, &settings.maxDataSets);
 }
 
+bool ApplyMaxFiles(Settings& settings, const std::string& value, bool) {
+  return ParseCount(value, &settings.maxFiles);
+}
+
+bool ApplyMaxShare(Settings& settings, const std::string& value, bool) {
+  int32_t percent = 0;
+  if (!ParseCount(value, &percent) || percent > 100) return false;
+  settings.maxSharePercent = percent;
+  return true;
+}
+
+bool ApplyIgnoreImports(Settings& settings, const std::string&, bool) {
+  settings.ignoreImports = true;
+  return true;
+}
+
 bool ApplyFailOnCopies(Settings& settings, const std::string&, bool) {
   settings.failOnCopies = true;
   return true;
@@ -159,6 +175,14 @@ const std::vector<LongOption>& LongOptions() {
       {"max-data-sets", OptionValue::Required, "N",
        "report at most N data sets (text: 128 unless given; others: all)",
        ApplyMaxDataSets},
+      {"ignore-imports", OptionValue::None, nullptr,
+       "lines that only bring in other code (#include, import, using) count as none",
+       ApplyIgnoreImports},
+      {"max-files", OptionValue::Required, "N",
+       "leave out data sets whose places lie in more than N files", ApplyMaxFiles},
+      {"max-share", OptionValue::Required, "P",
+       "leave out data sets found in more than P percent of the files searched",
+       ApplyMaxShare},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
       {"pairs", OptionValue::Optional, "N",

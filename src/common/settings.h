@@ -93,6 +93,12 @@ struct CoreSettings {
   bool allLanguages = false;
   // Threads that read files; 0: one per processor this process may use.
   int32_t jobs = 0;
+  // Data sets whose places lie in more files than this are left out of the
+  // report: -1 for no limit. The share is a percentage of the files searched.
+  int32_t maxFiles = -1;
+  int32_t maxSharePercent = -1;
+  // Lines that only bring in other code (includes, imports) count as no unit.
+  bool ignoreImports = false;
 };
 
 struct Settings : CoreSettings {

@@ -120,6 +120,20 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     w.Key(name);
     WriteString(w, *file);
   }
+  // The newer settings appear only when given: a report of a run without
+  // them reads as it always did.
+  if (s.ignoreImports) {
+    w.Key("ignoreImports");
+    w.Bool(true);
+  }
+  if (s.maxFiles >= 0) {
+    w.Key("maxFiles");
+    w.Int(s.maxFiles);
+  }
+  if (s.maxSharePercent >= 0) {
+    w.Key("maxShare");
+    w.Int(s.maxSharePercent);
+  }
   w.EndObject();
 }
 
@@ -160,6 +174,14 @@ class JsonReport final : public ReportWriter {
     if (statistics.unchangedDataSets >= 0) {
       writer.Key("dataSetsOutsideChanges");
       writer.Int(statistics.unchangedDataSets);
+    }
+    // Only with --max-files or --max-share, so reports without them keep
+    // their members.
+    if (statistics.fileLimit >= 0) {
+      writer.Key("fileLimit");
+      writer.Int(statistics.fileLimit);
+      writer.Key("dataSetsLeftOutWidespread");
+      writer.Int(statistics.widespreadDataSets);
     }
     if (!settings->omitRunDetails) {
       writer.Key("milliseconds");

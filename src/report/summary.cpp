@@ -42,6 +42,16 @@ void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
   PrintLine(text);
 }
 
+void PrintWidespreadDataSets(const RunStatistics& statistics) {
+  if (statistics.fileLimit < 0) return;
+  std::string text = "Left out ";
+  text += FormatCount(statistics.widespreadDataSets, "data set");
+  text += " found in more than ";
+  text += FormatCount(statistics.fileLimit, "file");
+  text += ".\r\n";
+  PrintLine(text);
+}
+
 void PrintExcludedFiles(const RunStatistics& statistics) {
   if (!activeSettings.listExcludedFiles || statistics.excludedCount() == 0) return;
   std::string text = "Excluded ";

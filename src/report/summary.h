@@ -9,6 +9,9 @@ namespace krov {
 
 void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
                   bool omitRunDetails);
+// The data sets --max-files or --max-share left out; nothing when neither
+// was given.
+void PrintWidespreadDataSets(const RunStatistics& statistics);
 void PrintExcludedFiles(const RunStatistics& statistics);
 
 // The pairs of files (or submissions) most alike, best first, at most

@@ -111,6 +111,7 @@ class TextReport : public ReportWriter {
   }
   void summary(const SearchState& results) override {
     PrintSummary(results.statistics, results.baseDirectory, activeSettings.omitRunDetails);
+    if (activeSettings.showSettings) PrintWidespreadDataSets(results.statistics);
     if (activeSettings.pairRows >= 0) PrintPairs(results, activeSettings.pairRows);
   }
   void exclusions(const SearchState& results) override {

@@ -1,6 +1,7 @@
 #include "search/data_set.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/settings.h"
 #include "search/search_state.h"
@@ -63,16 +64,44 @@ void AddPlace(DataSet& dataSet, const Fingerprint& place) {
   if (place.group == 1) dataSet.hasSource = true;
 }
 
+int32_t FileLimit(const CoreSettings& settings, int32_t processedFiles) {
+  int32_t limit = settings.maxFiles;
+  if (settings.maxSharePercent >= 0) {
+    const int64_t share = int64_t{settings.maxSharePercent} * processedFiles / 100;
+    if (limit < 0 || share < limit) limit = static_cast<int32_t>(share);
+  }
+  return limit;
+}
+
+bool InMoreFilesThan(const DataSet& dataSet, int32_t limit) {
+  // A data set cannot lie in more files than it has places.
+  if (dataSet.places.size() <= static_cast<size_t>(limit)) return false;
+  std::vector<int32_t> files;
+  files.reserve(dataSet.places.size());
+  for (const Fingerprint& place : dataSet.places) files.push_back(place.fileIndex);
+  std::sort(files.begin(), files.end());
+  const auto distinct = std::unique(files.begin(), files.end()) - files.begin();
+  return distinct > limit;
+}
+
 void OrderDataSets() {
   RunStatistics& statistics = searchState.statistics;
   statistics.fragmentCount = 0;
   statistics.acceptedDataSets = -1;
   statistics.unchangedDataSets = -1;
+  statistics.widespreadDataSets = 0;
+  statistics.fileLimit = FileLimit(activeSettings, statistics.processedFiles);
   searchState.reportOrder.clear();
   const bool bothGroups = activeSettings.sourcePathStart != 0;
   for (auto& entry : searchState.dataSets) {
     DataSet& dataSet = entry.second;
     if (bothGroups && !(dataSet.hasSuspicious && dataSet.hasSource)) continue;
+    // Text that many files share is there by design (a license header, an
+    // idiom); it is counted, so the report can say how much was left out.
+    if (statistics.fileLimit >= 0 && InMoreFilesThan(dataSet, statistics.fileLimit)) {
+      ++statistics.widespreadDataSets;
+      continue;
+    }
     searchState.reportOrder.push_back(&dataSet);
     statistics.fragmentCount += static_cast<int32_t>(dataSet.places.size());
   }

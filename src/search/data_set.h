@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settings.h"
 #include "search/crc_key.h"
 #include "search/fingerprint.h"
 
@@ -32,8 +33,9 @@ void JoinDataSet(const CrcKey& key, const Fingerprint& newPlace, const Fingerpri
 // Adds the place unless one of the same file starts fewer than N units away.
 void AddPlace(DataSet& dataSet, const Fingerprint& place);
 
-// Fills the report order (dropping one-sided data sets when -p is in force),
-// sets fragmentCount and sorts.
+// Fills the report order (dropping one-sided data sets when -p is in force,
+// and those in more files than FileLimit allows), sets fragmentCount and
+// widespreadDataSets and sorts.
 void OrderDataSets();
 
 // The data sets a run does not report beyond -p: a null member filters nothing.
@@ -46,6 +48,12 @@ struct DataSetFilter {
 // every one with no place in a changed file; recounts fragmentCount and
 // counts what each filter took out. Keeps the order of the rest.
 void FilterDataSets(const DataSetFilter& filter);
+// The most files a reported data set may lie in under --max-files and
+// --max-share (the smaller of the two), or -1 when neither is given.
+int32_t FileLimit(const CoreSettings& settings, int32_t processedFiles);
+
+// True when the places of the data set lie in more than `limit` files.
+bool InMoreFilesThan(const DataSet& dataSet, int32_t limit);
 
 // True when a is reported before b.
 bool DataSetBefore(const DataSet& a, const DataSet& b);

@@ -36,6 +36,11 @@ struct RunStatistics {
   // no place in a changed file; -1 when that filter was not asked for.
   int32_t acceptedDataSets = -1;
   int32_t unchangedDataSets = -1;
+  // Data sets left out because their places lie in more files than
+  // --max-files or --max-share allow; fileLimit is that many files, -1 for
+  // none given.
+  int32_t widespreadDataSets = 0;
+  int32_t fileLimit = -1;
 
   int32_t excludedCount() const { return static_cast<int32_t>(exclusions.size()); }
   // Keeps the exclusion for the listing; prints nothing.

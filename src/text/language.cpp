@@ -54,6 +54,15 @@ StringForm CharacterOnly(char quote) {
   return form;
 }
 
+ImportForm Import(const char* opening, ImportEnd end = ImportEnd::Line,
+                  const char* notBefore = "") {
+  ImportForm form;
+  form.opening = opening;
+  form.end = end;
+  form.notBefore = notBefore;
+  return form;
+}
+
 LanguageRow Row(Language value, const char* key, const char* name, const char* names,
                 const char* extensions) {
   LanguageRow row;
@@ -124,6 +133,9 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   cpp.strings[0] = Plain('"');
   cpp.characterQuote = '\'';
   cpp.keywords = kCppKeywords;
+  cpp.imports[0] = Import("# include");
+  cpp.imports[1] = Import("# include_next");
+  cpp.imports[2] = Import("# import");
   rows.push_back(cpp);
 
   LanguageRow csharp = cpp;
@@ -133,6 +145,11 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   csharp.names = "C#";
   csharp.extensions = "cs";
   csharp.keywords = kCSharpKeywords;
+  // "using (" and "using var" begin a statement and a declaration.
+  csharp.imports[0] = Import("using", ImportEnd::Line, "( var");
+  csharp.imports[1] = Import("global using");
+  csharp.imports[2] = Import("namespace", ImportEnd::BeforeBrace);
+  csharp.imports[3] = ImportForm();
   rows.push_back(csharp);
 
   LanguageRow delphi = Row(Language::Delphi, "delphi", "Delphi", "DELPHI", "pas,dpr,dpk,inc");
@@ -143,6 +160,7 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   delphi.blockComments[1] = Block("{", "}", false, false);
   delphi.strings[0] = Plain('\'');
   delphi.keywords = kDelphiKeywords;
+  delphi.imports[0] = Import("uses", ImportEnd::Semicolon);
   rows.push_back(delphi);
 
   LanguageRow java = cpp;
@@ -153,6 +171,10 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   java.extensions = "java,jad,jsl";
   java.defaultOnlyExtensions = "js";
   java.keywords = kJavaKeywords;
+  // The row also reads .js, where import() and import.meta are expressions.
+  java.imports[0] = Import("import", ImportEnd::Line, "( .");
+  java.imports[1] = Import("package");
+  java.imports[2] = ImportForm();
   rows.push_back(java);
 
   LanguageRow text = Row(Language::Text, "text", "Text", "TEXT", "txt");
@@ -165,6 +187,7 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   vb.lineComments[0] = Line("'");
   vb.strings[0] = Plain('"');
   vb.keywords = kVbKeywords;
+  vb.imports[0] = Import("imports");
   rows.push_back(vb);
 }
 
@@ -176,6 +199,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   python.stringPrefixes = "r,b,f,u,rb,br,fr,rf";
   python.strings[0] = Triple(Escaped('"'), true);
   python.strings[1] = Triple(Escaped('\''), true);
+  python.imports[0] = Import("import");
+  python.imports[1] = Import("from");
   rows.push_back(python);
 
   LanguageRow go = Row(Language::Go, "go", "Go", "GO,GOLANG", "go");
@@ -185,6 +210,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   go.strings[1] = Escaped('\'');
   go.strings[2] = Plain('`');
   go.strings[2].multiLine = true;
+  go.imports[0] = Import("import");
+  go.imports[1] = Import("package");
   rows.push_back(go);
 
   LanguageRow rust = Row(Language::Rust, "rust", "Rust", "RUST,RS", "rs");
@@ -196,6 +223,9 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   rust.stringPrefixes = "b,r,br,c,cr";
   rust.hashRaw = true;
   rust.hashRawNeedsPrefix = true;
+  rust.imports[0] = Import("use", ImportEnd::Semicolon);
+  rust.imports[1] = Import("pub use", ImportEnd::Semicolon);
+  rust.imports[2] = Import("extern crate", ImportEnd::Semicolon);
   rows.push_back(rust);
 
   LanguageRow typescript = Row(Language::TypeScript, "typescript", "TypeScript",
@@ -205,6 +235,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   typescript.strings[0] = Escaped('"');
   typescript.strings[1] = Escaped('\'');
   typescript.strings[2] = Escaped('`', true);
+  typescript.imports[0] = Import("import", ImportEnd::Line, "( .");
   rows.push_back(typescript);
 
   LanguageRow kotlin = Row(Language::Kotlin, "kotlin", "Kotlin", "KOTLIN,KT", "kt,kts");
@@ -212,6 +243,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   kotlin.blockComments[0] = Block("/*", "*/", true);
   kotlin.strings[0] = Triple(Escaped('"'), false);
   kotlin.strings[1] = CharacterOnly('\'');
+  kotlin.imports[0] = Import("import");
+  kotlin.imports[1] = Import("package");
   rows.push_back(kotlin);
 
   LanguageRow swift = Row(Language::Swift, "swift", "Swift", "SWIFT", "swift");
@@ -219,6 +252,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   swift.blockComments[0] = Block("/*", "*/", true);
   swift.strings[0] = Triple(Escaped('"'), true);
   swift.hashRaw = true;
+  swift.imports[0] = Import("import");
+  swift.imports[1] = Import("@ testable import");
   rows.push_back(swift);
 
   LanguageRow scala = Row(Language::Scala, "scala", "Scala", "SCALA", "scala,sc");
@@ -227,6 +262,9 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   scala.strings[0] = Triple(Escaped('"'), false);
   scala.strings[1] = CharacterOnly('\'');
   scala.stringPrefixes = "s,f,raw";
+  scala.imports[0] = Import("import");
+  // A package clause may open a body in braces.
+  scala.imports[1] = Import("package", ImportEnd::BeforeBrace);
   rows.push_back(scala);
 
   LanguageRow php = Row(Language::Php, "php", "PHP", "PHP", "php,phtml");
@@ -235,6 +273,11 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   php.blockComments[0] = Block("/*", "*/", false);
   php.strings[0] = Escaped('"', true);
   php.strings[1] = Escaped('\'', true);
+  php.imports[0] = Import("use", ImportEnd::Semicolon);
+  php.imports[1] = Import("namespace", ImportEnd::BeforeBrace);
+  php.imports[2] = Import("require", ImportEnd::Semicolon);
+  php.imports[3] = Import("require_once", ImportEnd::Semicolon);
+  php.imports[4] = Import("include_once", ImportEnd::Semicolon);
   rows.push_back(php);
 
   LanguageRow ruby = Row(Language::Ruby, "ruby", "Ruby", "RUBY,RB", "rb,rake");
@@ -242,12 +285,15 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   ruby.strings[0] = Escaped('"');
   ruby.strings[1] = Escaped('\'');
   ruby.special = SpecialForm::RubyBeginEnd;
+  ruby.imports[0] = Import("require");
+  ruby.imports[1] = Import("require_relative");
   rows.push_back(ruby);
 
   LanguageRow shell = Row(Language::Shell, "shell", "Shell", "SHELL,SH,BASH", "sh,bash,zsh,ksh");
   shell.lineComments[0] = Line("#", true);
   shell.strings[0] = Escaped('"');
   shell.strings[1] = Plain('\'');
+  shell.imports[0] = Import("source");
   rows.push_back(shell);
 
   LanguageRow sql = Row(Language::Sql, "sql", "SQL", "SQL", "sql");
@@ -262,12 +308,16 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   lua.strings[0] = Escaped('"');
   lua.strings[1] = Escaped('\'');
   lua.longBrackets = true;
+  lua.imports[0] = Import("require");
   rows.push_back(lua);
 
   LanguageRow r = Row(Language::R, "r", "R", "R", "r");
   r.lineComments[0] = Line("#");
   r.strings[0] = Escaped('"');
   r.strings[1] = Escaped('\'');
+  r.imports[0] = Import("library");
+  r.imports[1] = Import("require");
+  r.imports[2] = Import("source");
   rows.push_back(r);
 
   LanguageRow perl = Row(Language::Perl, "perl", "Perl", "PERL,PL", "pl,pm");
@@ -275,6 +325,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   perl.strings[0] = Escaped('"');
   perl.strings[1] = Escaped('\'');
   perl.special = SpecialForm::PerlPod;
+  perl.imports[0] = Import("use", ImportEnd::Semicolon);
+  perl.imports[1] = Import("require", ImportEnd::Semicolon);
   rows.push_back(perl);
 
   LanguageRow objc = Row(Language::ObjectiveC, "objective-c", "Objective-C", "OBJECTIVE-C,OBJC",
@@ -283,6 +335,9 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   objc.blockComments[0] = Block("/*", "*/", false);
   objc.strings[0] = Escaped('"');
   objc.strings[1] = Escaped('\'');
+  objc.imports[0] = Import("# import");
+  objc.imports[1] = Import("# include");
+  objc.imports[2] = Import("@ import");
   rows.push_back(objc);
 
   LanguageRow dart = Row(Language::Dart, "dart", "Dart", "DART", "dart");
@@ -292,6 +347,10 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   dart.strings[1] = Triple(Escaped('\''), true);
   dart.rawPrefixes = "r";
   dart.stringPrefixes = "r";
+  dart.imports[0] = Import("import", ImportEnd::Semicolon);
+  dart.imports[1] = Import("export", ImportEnd::Semicolon);
+  dart.imports[2] = Import("part", ImportEnd::Semicolon);
+  dart.imports[3] = Import("library", ImportEnd::Semicolon);
   rows.push_back(dart);
 
   LanguageRow haskell = Row(Language::Haskell, "haskell", "Haskell", "HASKELL,HS", "hs");
@@ -300,6 +359,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   haskell.strings[0] = Escaped('"');
   haskell.strings[1] = CharacterOnly('\'');
   haskell.primeNames = true;
+  haskell.imports[0] = Import("import");
   rows.push_back(haskell);
 }
 

@@ -58,6 +58,37 @@ enum class SpecialForm : uint8_t {
   PerlPod,       // =word ... =cut at line starts
 };
 
+// Where a statement that only brings in other code ends.
+enum class ImportEnd : uint8_t {
+  // At the end of a line outside brackets, or after a ';' (C includes, Java
+  // and JavaScript imports over lines inside braces, Go import blocks).
+  Line,
+  // After a ';', over any number of lines (Delphi uses clauses, Rust use).
+  Semicolon,
+  // As Line, but an opening brace ends it and stays: a namespace line loses
+  // its name and keeps its body.
+  BeforeBrace,
+};
+
+constexpr int kImportOpeningWords = 3;
+constexpr int kImportWordBytes = 32;
+
+// A statement that only brings in other code, recognised by the tokens that
+// open it as the first of a line (after comments and string constants are
+// gone, so an include inside either is never one). --ignore-imports hands
+// its lines over empty.
+struct ImportForm {
+  // The opening tokens, blank-separated: "# include", "global using". Letters
+  // compare as the row folds them. At most kImportOpeningWords words of at
+  // most kImportWordBytes bytes each: the normaliser holds them back that
+  // long in word mode.
+  const char* opening = nullptr;
+  ImportEnd end = ImportEnd::Line;
+  // Tokens that, right after the opening, make it something else:
+  // "using (" is a statement, "import(" an expression. Blank-separated.
+  const char* notBefore = "";
+};
+
 struct LanguageRow {
   Language value = Language::Unknown;
   // Stable lower-case key ("c++", "python"): JSON reports and the help.
@@ -99,6 +130,8 @@ struct LanguageRow {
   // A quote of character constants that stay code by default (C's 'x') but
   // are one literal for --ignore-literals; a backslash escapes in them.
   char characterQuote = 0;
+  // Ended by a form whose opening is null.
+  ImportForm imports[6] = {};
 };
 
 // Every row but Unknown's, in table order (the six families first).

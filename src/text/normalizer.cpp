@@ -1,6 +1,8 @@
 #include "text/normalizer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -47,6 +49,38 @@ struct ByteInfo {
 constexpr int kUnitLimit = 3200;
 
 constexpr char kPunctuation[] = ",;(){}[].&*@^/-+!=\\%#$`|~<>?:\"'";
+
+// With --ignore-imports, where the current line stands: at its start (no
+// token taken yet), in the tokens that may open an import, right after a
+// whole opening (the next token decides), inside an import, or in the rest
+// of a line that opened with something else.
+enum class ImportState : uint8_t { LineStart, Opening, Confirm, Inside, Rest };
+
+// The index-th blank-separated word of `words`; empty past the last.
+std::string_view WordOf(const char* words, int index) {
+  std::string_view rest(words);
+  for (;;) {
+    const size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    rest.remove_prefix(start);
+    const size_t end = std::min(rest.find(' '), rest.size());
+    if (index-- == 0) return rest.substr(0, end);
+    rest.remove_prefix(end);
+  }
+}
+
+// In word mode the tokens of a possible opening wait here until the line
+// shows whether they open an import; only a token equal to an opening word
+// is held, so the language table's limits on those words bound them.
+constexpr int kHeldTokens = kImportOpeningWords;
+constexpr int kHeldTokenBytes = kImportWordBytes;
+
+struct HeldToken {
+  uint32_t line;
+  int64_t offset;
+  int length;
+  char text[kHeldTokenBytes];
+};
 
 bool SameIgnoringCase(const char* a, const char* b, size_t length) {
   for (size_t i = 0; i < length; ++i) {
@@ -131,6 +165,7 @@ class Normalizer {
       blockOpenLength[i] = Length(row.blockComments[i].open);
     }
     buildTable();
+    if (settings.ignoreImports && row.imports[0].opening != nullptr) imports = row.imports;
   }
 
   int run();
@@ -171,6 +206,13 @@ class Normalizer {
   inline int completeToken(CharClass next);
   inline void startToken(Current current);
   int finish();
+  bool passImport();
+  void importLineBreak();
+  bool insideImport();
+  void startImport();
+  void endImports();
+  void flushHeld();
+  bool sameToken(std::string_view word) const;
   bool pendingIs(char c) const {
     return tokenClass == CharClass::Punctuation && unit[lineLength] == c;
   }
@@ -228,6 +270,17 @@ class Normalizer {
   // Word, Punctuation, or LineBreak for the start of a line.
   CharClass previousTaken = CharClass::LineBreak;
   int lineLength = 0;
+
+  // --ignore-imports: null when off or the language has no import forms.
+  const ImportForm* imports = nullptr;
+  ImportState importState = ImportState::LineStart;
+  const ImportForm* importForm = nullptr;  // the whole opening seen
+  uint32_t importCandidates = 0;           // forms whose opening still matches
+  int openingTokens = 0;
+  int importDepth = 0;  // brackets open inside the import
+  int importMark = 0;   // line mode: where the import's first token stands
+  int heldCount = 0;
+  HeldToken held[kHeldTokens];
 
   ByteInfo table[256];
   // The stop bit of each byte that some skip needs; 0 for the others.
@@ -791,6 +844,7 @@ void Normalizer::pushUnit(int32_t lineNumber, int64_t position, const char* text
 
 // Completes the pending token now that a byte of class `next` follows it.
 int Normalizer::completeToken(CharClass next) {
+  if (imports != nullptr && !passImport()) return 0;
   switch (tokenClass) {
     case CharClass::Word:
     case CharClass::Punctuation:
@@ -852,16 +906,162 @@ int Normalizer::finish() {
   if (wordMode) {
     if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
-      pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
+      completeToken(CharClass::End);
     }
+    endImports();
     return 0;
   }
   if (tokenClass == CharClass::LineBreak) return completeToken(CharClass::End);
   // An empty file has no lines at all.
   if (reader.nextPosition() == reader.startPosition) return 0;
   if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
+  endImports();
   pushUnit(static_cast<int32_t>(unitLine), unitOffset, unit, lineLength);
   return 0;
+}
+
+// Decides what becomes of the pending token with --ignore-imports: false when
+// it belongs to an import (or waits to show whether it opens one) and must
+// not be taken. Line breaks are always taken: a line of an import is handed
+// over empty, like a line that held only a comment.
+bool Normalizer::passImport() {
+  switch (tokenClass) {
+    case CharClass::LineBreak:
+      importLineBreak();
+      return true;
+    case CharClass::Space:
+      return importState != ImportState::Inside;
+    case CharClass::Word:
+    case CharClass::Punctuation:
+      break;
+    default:
+      return true;
+  }
+  switch (importState) {
+    case ImportState::Rest:
+      return true;
+    case ImportState::LineStart:
+      importMark = lineLength;
+      openingTokens = 0;
+      importCandidates = ~uint32_t{0};
+      heldCount = 0;
+      [[fallthrough]];
+    case ImportState::Opening: {
+      uint32_t still = 0;
+      const ImportForm* whole = nullptr;
+      for (int i = 0; imports[i].opening != nullptr; ++i) {
+        const uint32_t bit = uint32_t{1} << i;
+        if ((importCandidates & bit) == 0) continue;
+        if (!sameToken(WordOf(imports[i].opening, openingTokens))) continue;
+        still |= bit;
+        if (WordOf(imports[i].opening, openingTokens + 1).empty()) whole = &imports[i];
+      }
+      if (still == 0) {
+        flushHeld();
+        importState = ImportState::Rest;
+        return true;
+      }
+      importCandidates = still;
+      ++openingTokens;
+      importState = whole != nullptr ? ImportState::Confirm : ImportState::Opening;
+      if (whole != nullptr) importForm = whole;
+      if (!wordMode) return true;  // cut from the line if it opens an import
+      assert(heldCount < kHeldTokens && tokenLength <= kHeldTokenBytes);
+      HeldToken& token = held[heldCount++];
+      token.line = tokenLine;
+      token.offset = tokenOffset;
+      token.length = tokenLength;
+      std::memcpy(token.text, unit, static_cast<size_t>(tokenLength));
+      return false;
+    }
+    case ImportState::Confirm:
+      for (int i = 0; !WordOf(importForm->notBefore, i).empty(); ++i) {
+        if (sameToken(WordOf(importForm->notBefore, i))) {
+          flushHeld();
+          importState = ImportState::Rest;
+          return true;
+        }
+      }
+      startImport();
+      return insideImport();
+    case ImportState::Inside:
+      return insideImport();
+  }
+  return true;
+}
+
+// The opening is whole and what follows does not deny it: what was kept of
+// the line since the opening's first token goes, the pending token moving
+// down with it.
+void Normalizer::startImport() {
+  if (!wordMode) {
+    std::memmove(unit + importMark, unit + lineLength, static_cast<size_t>(tokenLength));
+    lineLength = importMark;
+  }
+  heldCount = 0;
+  importDepth = 0;
+  importState = ImportState::Inside;
+  // Whatever follows the import on its line starts as a line does.
+  previousTaken = CharClass::LineBreak;
+}
+
+bool Normalizer::insideImport() {
+  const char c = tokenLength == 1 ? unit[lineLength] : 0;
+  if (c == '{' && importForm->end == ImportEnd::BeforeBrace) {
+    importState = ImportState::Rest;
+    return true;
+  }
+  if (c == '(' || c == '[' || c == '{') {
+    ++importDepth;
+  } else if (c == ')' || c == ']' || c == '}') {
+    --importDepth;
+  } else if (c == ';' && (importDepth <= 0 || importForm->end == ImportEnd::Semicolon)) {
+    importState = ImportState::Rest;
+  }
+  return false;
+}
+
+void Normalizer::importLineBreak() {
+  switch (importState) {
+    case ImportState::Confirm:
+      // An opening alone on its line ("uses", then the units below).
+      startImport();
+      [[fallthrough]];
+    case ImportState::Inside:
+      if (importForm->end == ImportEnd::Semicolon || importDepth > 0) return;
+      break;
+    case ImportState::Opening:
+      flushHeld();
+      break;
+    default:
+      break;
+  }
+  importState = ImportState::LineStart;
+}
+
+// The end of the text: an opening that was whole is an import; a part of
+// one is ordinary text.
+void Normalizer::endImports() {
+  if (imports == nullptr) return;
+  if (importState == ImportState::Confirm) startImport();
+  if (importState == ImportState::Opening) flushHeld();
+}
+
+void Normalizer::flushHeld() {
+  for (int i = 0; i < heldCount; ++i) {
+    const HeldToken& token = held[i];
+    pushUnit(static_cast<int32_t>(token.line), token.offset, token.text, token.length);
+  }
+  heldCount = 0;
+}
+
+bool Normalizer::sameToken(std::string_view word) const {
+  if (word.size() != static_cast<size_t>(tokenLength)) return false;
+  const char* text = unit + lineLength;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (table[static_cast<unsigned char>(word[i])].byte != text[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
       {{"--max-data-sets=-1"}, "Invalid value for option --max-data-sets: -1"},
       {{"--max-data-sets=12x"}, "Invalid value for option --max-data-sets: 12x"},
       {{"--max-data-sets"}, "Missing value for option --max-data-sets"},
+      {{"--max-files=1.5"}, "Invalid value for option --max-files: 1.5"},
+      {{"--max-share=101"}, "Invalid value for option --max-share: 101"},
+      {{"--max-share=5%"}, "Invalid value for option --max-share: 5%"},
+      {{"--max-share"}, "Missing value for option --max-share"},
       {{"--fail-on-copies=yes", "a"}, "No value allowed for option --fail-on-copies"},
       {{"--jobs=0", "a"}, "Invalid value for option --jobs: 0"},
       {{"--jobs=two"}, "Invalid value for option --jobs: two"},
@@ -58,6 +62,19 @@ TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
   std::string error;
   (void)TakeLongOptions({"--max-data-sets=99999999999"}, settings, &error);
   EXPECT_EQ(settings.maxDataSets, 2147483647);
+}
+
+TEST(LongOptionsTest, FileLimitsTakeTheirValues) {
+  Settings settings;
+  std::string error;
+  const std::vector<std::string> rest =
+      TakeLongOptions({"--max-files", "40", "--max-share=100", "a"}, settings, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(rest, std::vector<std::string>{"a"});
+  EXPECT_EQ(settings.maxFiles, 40);
+  EXPECT_EQ(settings.maxSharePercent, 100);
+  EXPECT_EQ(Settings().maxFiles, -1);
+  EXPECT_EQ(Settings().maxSharePercent, -1);
 }
 
 }  // namespace

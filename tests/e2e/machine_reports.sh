@@ -94,6 +94,20 @@ check_tree generated_words "$tree" -r -i gen
 check_tree generated_sources "$tree" -r gen/d0 gen/d1 -p gen/d2 gen/d3
 run "$tree" --format=json -r --max-data-sets=5 gen
 [ "$(data_sets "$out")" = 5 ] || fail "--max-data-sets=5"
+# The file limit: what it leaves out and what it keeps add up to the run
+# without it, and nothing kept lies in more files than the limit.
+check_tree generated_limits "$tree" -r --ignore-imports --max-files=1 gen
+python3 - "$scratch/generated.json" "$scratch/generated_limits.json" <<'PY' ||
+import json, sys
+full, limited = (json.load(open(p, "rb")) for p in sys.argv[1:])
+summary, kept = limited["summary"], limited["dataSets"]
+assert limited["settings"]["maxFiles"] == 1 and limited["settings"]["ignoreImports"] is True
+assert summary["fileLimit"] == 1 and summary["dataSetsLeftOutWidespread"] > 0 and kept
+assert summary["dataSetsLeftOutWidespread"] + len(kept) == full["summary"]["dataSetsFound"]
+assert all(len({p["path"] for p in d["places"]}) == 1 for d in kept)
+assert "fileLimit" not in full["summary"] and "maxFiles" not in full["settings"]
+PY
+  fail "--max-files=1: what is left out and what is kept"
 
 # Pairs: the schema, and each pair's figures recomputed from the data sets
 # of the same report (spans of each side's places joined, so overlaps count

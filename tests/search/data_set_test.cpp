@@ -130,6 +130,64 @@ TEST_F(DataSetTest, SourceFilterKeepsOnlySetsJoiningBothGroups) {
   EXPECT_EQ(kept.places[1].fileIndex, 0);
 }
 
+TEST_F(DataSetTest, FileLimitIsTheSmallerOfCountAndShare) {
+  const struct {
+    int32_t maxFiles;
+    int32_t sharePercent;
+    int32_t processedFiles;
+    int32_t limit;
+  } cases[] = {
+      {-1, -1, 1000, -1}, {50, -1, 1000, 50}, {-1, 5, 1000, 50}, {-1, 5, 999, 49},
+      {40, 5, 1000, 40},  {60, 5, 1000, 50},  {-1, 100, 7, 7},   {-1, 0, 7, 0},
+      {0, -1, 7, 0},      {-1, 100, INT32_MAX, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.maxFiles << " " << c.sharePercent << " "
+                                    << c.processedFiles);
+    CoreSettings limits;
+    limits.maxFiles = c.maxFiles;
+    limits.maxSharePercent = c.sharePercent;
+    EXPECT_EQ(FileLimit(limits, c.processedFiles), c.limit);
+  }
+}
+
+TEST_F(DataSetTest, DataSetsInMoreFilesThanTheLimitAreLeftOutAndCounted) {
+  // "wide" lies in three files; "twice" has three places but in two files.
+  AddFile("a.c", Join(Join(Block("wide"), Unique("a", 1)), Block("twice")));
+  AddFile("b.c", Join(Join(Block("twice"), Unique("b", 1)), Block("twice")));
+  AddFile("c.c", Join(Unique("c", 1), Block("wide")));
+  AddFile("d.c", Join(Unique("d", 1), Block("wide")));
+  searchState.statistics.processedFiles = 4;
+  ASSERT_EQ(searchState.dataSets.size(), 2u);
+
+  activeSettings.maxFiles = 2;
+  OrderDataSets();
+  ASSERT_EQ(searchState.reportOrder.size(), 1u);
+  EXPECT_FALSE(InMoreFilesThan(*searchState.reportOrder[0], 2));
+  EXPECT_EQ(searchState.reportOrder[0]->places.size(), 3u);
+  EXPECT_EQ(searchState.statistics.fragmentCount, 3);
+  EXPECT_EQ(searchState.statistics.widespreadDataSets, 1);
+  EXPECT_EQ(searchState.statistics.fileLimit, 2);
+
+  // 74 percent of four files is two files; 100 percent keeps everything.
+  activeSettings.maxFiles = -1;
+  activeSettings.maxSharePercent = 74;
+  OrderDataSets();
+  EXPECT_EQ(searchState.reportOrder.size(), 1u);
+  activeSettings.maxSharePercent = 100;
+  OrderDataSets();
+  EXPECT_EQ(searchState.reportOrder.size(), 2u);
+  EXPECT_EQ(searchState.statistics.widespreadDataSets, 0);
+
+  // What -p drops is not counted as left out for being widespread.
+  activeSettings.maxSharePercent = -1;
+  activeSettings.maxFiles = 1;
+  activeSettings.sourcePathStart = 4;
+  OrderDataSets();
+  EXPECT_EQ(searchState.reportOrder.size(), 0u);
+  EXPECT_EQ(searchState.statistics.widespreadDataSets, 0);
+}
+
 DataSet MakeSet(int32_t totalChars, size_t places, int32_t chars, int32_t fileIndex,
                 int32_t unitIndex) {
   DataSet set;

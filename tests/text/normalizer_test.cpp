@@ -8,32 +8,12 @@
 #include <vector>
 
 #include "scratch_file.h"
+#include "unit_list.h"
 #include "text/file_reader.h"
 
 namespace krov {
 namespace {
 
-struct Unit {
-  int32_t line;
-  int64_t offset;
-  std::string text;
-  bool operator==(const Unit& other) const {
-    return line == other.line && offset == other.offset && text == other.text;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Unit& unit) {
-  return out << "{" << unit.line << ", " << unit.offset << ", \"" << unit.text << "\"}";
-}
-
-class UnitList final : public BasicRingBuffer {
- public:
-  using BasicRingBuffer::BasicRingBuffer;
-  void pushUnit(int32_t lineNumber, int64_t offset, const char* text, int32_t length) override {
-    units.push_back({lineNumber, offset, std::string(text, static_cast<size_t>(length))});
-  }
-  std::vector<Unit> units;
-};
 
 // Options as on the command line: i, w, m, g.
 Settings SettingsFor(const std::string& options) {
