@@ -27,7 +27,7 @@ constexpr int64_t kHeadLines = 40;
 constexpr int64_t kTailLines = 10;
 constexpr size_t kLongestLine = 2000;
 // Pairs in the table, and files in the map.
-constexpr size_t kTablePairs = 1000;
+constexpr size_t kTablePairs = 200;
 constexpr size_t kMapFiles = 100;
 
 std::string Number(int64_t n) { return std::to_string(n); }
