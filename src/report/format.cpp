@@ -59,4 +59,10 @@ int32_t VisibleLength(std::string_view text) {
   return count;
 }
 
+std::string FormatPercent(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", fraction * 100.0);
+  return text;
+}
+
 }  // namespace krov

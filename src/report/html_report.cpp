@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/exclusion_text.h"
+#include "report/format.h"
 #include "report/html_page_assets.h"
 #include "report/json_output.h"
 #include "report/json_report.h"
@@ -31,12 +32,6 @@ constexpr size_t kTablePairs = 200;
 constexpr size_t kMapFiles = 100;
 
 std::string Number(int64_t n) { return std::to_string(n); }
-
-std::string Percent(double share) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", share * 100);
-  return text;
-}
 
 std::string Fraction(double share) {
   char text[32];
@@ -339,11 +334,11 @@ class HtmlReport final : public ReportWriter {
                 "<a href=\"" + link + "\">" + Number(static_cast<int64_t>(i + 1)) + "</a></td>");
       out.Write("<td class=\"path\" data-v=\"" + HtmlText(a) + "\">" + HtmlText(a) + "</td>");
       out.Write("<td class=\"path\" data-v=\"" + HtmlText(b) + "\">" + HtmlText(b) + "</td>");
-      Cell(Fraction(p.similarity), Percent(p.similarity));
+      Cell(Fraction(p.similarity), FormatPercent(p.similarity));
       Cell(Number(p.sharedLinesA), Number(p.sharedLinesA));
-      Cell(Fraction(p.shareA), Percent(p.shareA));
+      Cell(Fraction(p.shareA), FormatPercent(p.shareA));
       Cell(Number(p.sharedLinesB), Number(p.sharedLinesB));
-      Cell(Fraction(p.shareB), Percent(p.shareB));
+      Cell(Fraction(p.shareB), FormatPercent(p.shareB));
       Cell(Number(p.dataSets), Number(p.dataSets));
       Cell(Number(p.longestUnits), Number(p.longestUnits));
       out.Write("</tr>\n");
@@ -426,7 +421,7 @@ class HtmlReport final : public ReportWriter {
       const std::string shade = Fraction(0.15 + 0.85 * p.similarity);
       const std::string title =
           HtmlText(PairMemberPath(results, p.fileA)) + " and " +
-          HtmlText(PairMemberPath(results, p.fileB)) + ": " + Percent(p.similarity);
+          HtmlText(PairMemberPath(results, p.fileB)) + ": " + FormatPercent(p.similarity);
       for (const auto& [row, column] : {std::pair{a->second, b->second}, std::pair{b->second, a->second}}) {
         out.Write("<a href=\"#pair-" + Number(static_cast<int64_t>(i)) + "\"><rect x=\"" +
                   Number(static_cast<int64_t>(label + column * cell)) + "\" y=\"" +

@@ -65,12 +65,6 @@ void PrintExcludedFiles(const RunStatistics& statistics) {
   PrintLine(text);
 }
 
-std::string FormatPercent(double fraction) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f%%", fraction * 100.0);
-  return text;
-}
-
 void PrintPairs(const SearchState& results, int32_t rows) {
   const std::vector<FilePair>& pairs = results.pairs;
   const size_t shown = std::min(pairs.size(), static_cast<size_t>(std::max(rows, 0)));

@@ -18,7 +18,5 @@ void PrintExcludedFiles(const RunStatistics& statistics);
 // `rows` of them (--pairs).
 void PrintPairs(const SearchState& results, int32_t rows);
 
-// A fraction as a percentage with one decimal: "85.3%".
-std::string FormatPercent(double fraction);
 
 }  // namespace krov
