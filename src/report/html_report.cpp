@@ -164,7 +164,7 @@ class HtmlReport final : public ReportWriter {
     std::vector<int32_t> embedded;
     std::vector<std::pair<int32_t, const Fingerprint*>> places;
     for (const Fingerprint& place : dataSet.places) {
-      const int32_t f = Embed(results, place.fileIndex);
+      const int32_t f = Embed(place.fileIndex);
       auto& spans = ranges[static_cast<size_t>(f)];
       const int64_t first = place.line;
       const int64_t last = int64_t{place.line} + place.lineCount - 1;
@@ -289,8 +289,8 @@ class HtmlReport final : public ReportWriter {
     } else {
       for (size_t i = 0; i < tablePairs; ++i) {
         w.StartArray();
-        w.Int(Embed(results, results.pairs[i].fileA));
-        w.Int(Embed(results, results.pairs[i].fileB));
+        w.Int(Embed(results.pairs[i].fileA));
+        w.Int(Embed(results.pairs[i].fileB));
         w.EndArray();
       }
     }
@@ -309,13 +309,12 @@ class HtmlReport final : public ReportWriter {
   }
 
   // The page's number for a file of the table, given at its first use.
-  int32_t Embed(const SearchState& results, int32_t fileIndex) {
+  int32_t Embed(int32_t fileIndex) {
     const auto [at, added] =
         embeddedIndex.emplace(fileIndex, static_cast<int32_t>(embeddedFiles.size()));
     if (added) {
       embeddedFiles.push_back(fileIndex);
       ranges.emplace_back();
-      (void)results;
     }
     return at->second;
   }
