@@ -25,9 +25,12 @@ std::string LanguageText(Language language) {
 }
 
 // The settings a text's key depends on, as the JSON report writes them.
+// `absent`: what a report that leaves the setting out means by that (the
+// newer settings are written only when given).
 struct KeySetting {
   const char* name;
   std::string (*text)(const CoreSettings&);
+  const char* absent = "(none)";
 };
 
 const KeySetting kKeySettings[] = {
@@ -37,6 +40,9 @@ const KeySetting kKeySettings[] = {
     {"skipComments", [](const CoreSettings& s) { return std::string(s.skipComments ? "true" : "false"); }},
     {"skipStrings", [](const CoreSettings& s) { return std::string(s.skipStrings ? "true" : "false"); }},
     {"forcedLanguage", [](const CoreSettings& s) { return LanguageText(s.forcedLanguage); }},
+    {"ignoreIdentifiers", [](const CoreSettings& s) { return std::string(s.ignoreIdentifiers ? "true" : "false"); }, "false"},
+    {"ignoreLiterals", [](const CoreSettings& s) { return std::string(s.ignoreLiterals ? "true" : "false"); }, "false"},
+    {"ignoreImports", [](const CoreSettings& s) { return std::string(s.ignoreImports ? "true" : "false"); }, "false"},
 };
 
 }  // namespace
@@ -73,7 +79,7 @@ bool ReadBaseline(const std::string& path, const CoreSettings& settings, std::se
   const rapidjson::Value& written = document["settings"];
   for (const KeySetting& setting : kKeySettings) {
     const std::string then =
-        written.HasMember(setting.name) ? ValueText(written[setting.name]) : "(none)";
+        written.HasMember(setting.name) ? ValueText(written[setting.name]) : setting.absent;
     const std::string now = setting.text(settings);
     // A window of 0 units searches like 1, so both give the same keys.
     const bool sameWindow = std::string(setting.name) == "minMatchUnits" && then == "0" && now == "1";

@@ -9,27 +9,38 @@
 namespace krov {
 namespace {
 
-// Text of a base file never counts, not even at the edge of a fragment: a
-// window that shares a unit with a window found in a base file is left out
-// (neither remembered nor matched), so a copy's places begin and end
-// outside the handed-out text.
-std::vector<bool> WindowsTouchingBaseText(const RingBuffer& ringBuffer) {
+// Windows left out of the search: neither remembered nor matched. Text of a
+// base file never counts, not even at the edge of a fragment, so a window
+// that shares a unit with a window found in a base file is left out, and a
+// copy's places begin and end outside the handed-out text. So is every
+// window that holds a unit between krov:off and krov:on. Empty when none is.
+std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, bool baseTextKnown) {
   const size_t windows = ringBuffer.fingerprintCount();
   const size_t n = static_cast<size_t>(WindowUnits(ringBuffer.settings));
-  // The units each base window covers: +1 where it starts, -1 after it ends.
+  // The units left out: +1 where a covered stretch starts, -1 after it ends.
   std::vector<int32_t> edges(windows + n + 1, 0);
   bool any = false;
-  Fingerprint found;
-  for (size_t w = 0; w < windows; ++w) {
-    const CrcKey key{ringBuffer.windowCrcs[w], ringBuffer.windowChecks[w]};
-    if (searchState.fingerprintIndex.find(key, found) && found.group == kBaseGroup) {
-      ++edges[w];
-      --edges[w + n];
-      any = true;
+  if (baseTextKnown && ringBuffer.group != kBaseGroup) {
+    Fingerprint found;
+    for (size_t w = 0; w < windows; ++w) {
+      const CrcKey key{ringBuffer.windowCrcs[w], ringBuffer.windowChecks[w]};
+      if (searchState.fingerprintIndex.find(key, found) && found.group == kBaseGroup) {
+        ++edges[w];
+        --edges[w + n];
+        any = true;
+      }
     }
   }
+  for (const int32_t unit : ringBuffer.markedUnits) {
+    const size_t u = static_cast<size_t>(unit);
+    // A file too short for one window has no window to leave out.
+    if (u >= windows + n - 1) break;
+    ++edges[u];
+    --edges[u + 1];
+    any = true;
+  }
   std::vector<bool> skip;
-  if (!any) return skip;
+  if (!any || windows == 0) return skip;
   // A window is left out when any of its n units is covered.
   std::vector<int32_t> coveredBefore(windows + n + 1, 0);
   int32_t depth = 0;
@@ -48,7 +59,10 @@ bool FinishFile(RingBuffer& ringBuffer) {
   SearchState& state = searchState;
   const CrcKey key{ringBuffer.runningCrc, ringBuffer.wholeFileCheck()};
   const size_t index = static_cast<size_t>(ringBuffer.fileIndex);
-  const auto found = state.wholeFileCrcs.find(key);
+  // A file with marked text is never a copy as a whole: only its counted
+  // text may be found again, and that is searched window by window.
+  const bool marked = !ringBuffer.markedUnits.empty();
+  const auto found = marked ? state.wholeFileCrcs.end() : state.wholeFileCrcs.find(key);
   if (found != state.wholeFileCrcs.end()) {
     // A file is read right after it was appended, so its record is the last.
     assert(index + 1 == state.files.size());
@@ -65,7 +79,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
     ringBuffer.releaseUnits();
     return true;
   }
-  state.wholeFileCrcs.emplace(key, ringBuffer.fileIndex);
+  if (!marked) state.wholeFileCrcs.emplace(key, ringBuffer.fileIndex);
   assert(index < state.files.size());
   FileRecord& record = state.files[index];
   record.wholeFileCrc = ringBuffer.runningCrc;
@@ -78,9 +92,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
                                  WindowUnits(ringBuffer.settings), ringBuffer.units,
                                  ringBuffer.windowChecks);
   if (ringBuffer.group == kBaseGroup) ++state.baseFiles;
-  const std::vector<bool> skip = state.baseFiles > 0 && ringBuffer.group != kBaseGroup
-                                     ? WindowsTouchingBaseText(ringBuffer)
-                                     : std::vector<bool>();
+  const std::vector<bool> skip = WindowsLeftOut(ringBuffer, state.baseFiles > 0);
   // Look-ups land all over the index. The slots of the next batch of windows
   // are asked for together while this batch is matched: spread out, one
   // request per window, each waited for its page-table walk on its own.

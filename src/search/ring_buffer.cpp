@@ -123,6 +123,13 @@ void RingBuffer::pushUnit(int32_t lineNumber, int64_t offset, const char* text,
   ++unitCount;
 }
 
+void RingBuffer::pushMarkedUnit(int32_t lineNumber, int64_t offset, const char* text,
+                                int32_t length) {
+  const int32_t index = unitCount;
+  pushUnit(lineNumber, offset, text, length);
+  if (unitCount != index) markedUnits.push_back(index);
+}
+
 Fingerprint RingBuffer::fingerprint(size_t window) const {
   const UnitPlace& first = units[window];
   const UnitPlace& last = units[window + static_cast<size_t>(windowUnits) - 1];
@@ -143,6 +150,7 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
 uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
 
 void RingBuffer::releaseUnits() {
+  std::vector<int32_t>().swap(markedUnits);
   if (spare != nullptr && units.capacity() != 0) {
     UnitVectors vectors;
     vectors.units.swap(units);

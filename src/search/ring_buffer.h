@@ -55,6 +55,8 @@ class RingBuffer final : public BasicRingBuffer {
   RingBuffer& operator=(const RingBuffer&) = delete;
   void pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                 int32_t length) override;
+  void pushMarkedUnit(int32_t lineNumber, int64_t offset, const char* text,
+                      int32_t length) override;
 
   // The windows made so far, one per counted unit from the N-th on, in unit
   // order: the fingerprint of the window whose first unit is `window`, and
@@ -94,6 +96,7 @@ class RingBuffer final : public BasicRingBuffer {
   std::vector<UnitPlace> units;        // every counted unit of the file
   std::vector<uint32_t> windowCrcs;    // per window, in unit order
   std::vector<uint64_t> windowChecks;  // per window, finished check values
+  std::vector<int32_t> markedUnits;    // counted units between the markers, rising
   int32_t unitCount = 0;
   int32_t lastLine = 0;
 

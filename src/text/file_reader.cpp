@@ -15,6 +15,15 @@ int TextFileReader::open(const char* path) {
   return 0;
 }
 
+bool TextFileReader::rewind() {
+  if (!file.seek(startPosition)) return false;
+  bufferBase = startPosition;
+  cursor = buffer;
+  limit = buffer;
+  atEnd = false;
+  return true;
+}
+
 int TextFileReader::readChar(bool positionAfterLineBreak, int64_t& position) {
   if (!positionAfterLineBreak) position = nextPosition();
   const int c = nextByte();

@@ -34,6 +34,9 @@ class TextFileReader final : public BasicFileReader {
   int readChar(bool positionAfterLineBreak, int64_t& position) override;
   void close() override;
 
+  // Reads the text once more from startPosition; false when it cannot.
+  [[nodiscard]] bool rewind();
+
   // The size of the open file as it was when opened.
   int64_t size() const { return file.size(); }
 

@@ -1,9 +1,7 @@
 #include "text/normalizer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -141,10 +139,21 @@ class MarkerScanner {
 
 int Length(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 
+// Where counting stops (true) or resumes: a position inside the marker's
+// comment, in the order of the text.
+using MarkerChanges = std::deque<std::pair<int64_t, bool>>;
+
+// Takes the units of a pass that only looks for the markers.
+class NoUnits final : public BasicRingBuffer {
+ public:
+  using BasicRingBuffer::BasicRingBuffer;
+  void pushUnit(int32_t, int64_t, const char*, int32_t) override {}
+};
+
 class Normalizer {
  public:
   Normalizer(const LanguageRow& row, const CoreSettings& settings, TextFileReader& reader,
-             BasicRingBuffer& sink)
+             BasicRingBuffer& sink, MarkerChanges changes = {})
       : row(row),
         reader(reader),
         sink(sink),
@@ -158,6 +167,7 @@ class Normalizer {
         maskIdentifiers(settings.ignoreIdentifiers && keywords != nullptr),
         maskLiterals(settings.ignoreLiterals && keywords != nullptr),
         markers(settings.honourMarkers && settings.skipComments),
+        markerChanges(std::move(changes)),
         lineStart(reader.startPosition),
         unitOffset(reader.startPosition) {
     for (int i = 0; i < 3; ++i) {
@@ -169,6 +179,9 @@ class Normalizer {
   }
 
   int run();
+
+  // Every marker met from now on is also written to `log`.
+  void logMarkers(MarkerChanges* log) { markerLog = log; }
 
  private:
   struct Current {
@@ -201,7 +214,8 @@ class Normalizer {
   void maskWord();
   void skipUntil(uint16_t stops);
   void skipCommentUntil(uint16_t stops);
-  void noteCommentByte(char byte);
+  // `after`: the position just behind the byte.
+  void noteCommentByte(char byte, int64_t after);
   void pushUnit(int32_t lineNumber, int64_t position, const char* text, int length);
   inline int completeToken(CharClass next);
   inline void startToken(Current current);
@@ -243,8 +257,9 @@ class Normalizer {
   bool countingOff = false;  // for units that start after the markers handled
   // Markers met whose units may not all be handed over yet: a unit is often
   // completed only once the bytes after it (a comment among them) are read.
-  // Each holds a position inside its comment and whether counting stops there.
-  std::deque<std::pair<int64_t, bool>> markerChanges;
+  // With -m they were all found before, by a pass that skips comments.
+  MarkerChanges markerChanges;
+  MarkerChanges* markerLog = nullptr;
   // The lengths of the row's comment openers (0: no such form).
   int lineOpenLength[3];
   int blockOpenLength[3];
@@ -638,14 +653,19 @@ void Normalizer::skipCommentUntil(uint16_t stops) {
   }
   const unsigned char* p = reader.unreadBegin();
   const unsigned char* const end = reader.unreadEnd();
-  while (p != end && (table[*p].stops & stops) == 0) noteCommentByte(static_cast<char>(*p++));
+  const int64_t first = reader.nextPosition();
+  while (p != end && (table[*p].stops & stops) == 0) {
+    noteCommentByte(static_cast<char>(*p), first + (p - reader.unreadBegin()) + 1);
+    ++p;
+  }
   reader.skip(p);
 }
 
-void Normalizer::noteCommentByte(char byte) {
+void Normalizer::noteCommentByte(char byte, int64_t after) {
   const MarkerScanner::Event event = markerScanner.feed(byte);
   if (event != MarkerScanner::kNone) {
-    markerChanges.emplace_back(reader.nextPosition(), event == MarkerScanner::kOff);
+    markerChanges.emplace_back(after, event == MarkerScanner::kOff);
+    if (markerLog != nullptr) markerLog->push_back(markerChanges.back());
   }
 }
 
@@ -660,7 +680,7 @@ Normalizer::Current Normalizer::skipToLineEnd() {
       return next;
     }
     // The skip stopped at the end of the buffer: this byte is the comment's.
-    if (markers) noteCommentByte(next.byte);
+    if (markers) noteCommentByte(next.byte, reader.nextPosition());
   }
 }
 
@@ -727,7 +747,7 @@ Normalizer::Current Normalizer::skipBlockComment(const BlockCommentForm& form) {
     if (previous == 0) skipCommentUntil(stops);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
-    if (markers) noteCommentByte(next.byte);
+    if (markers) noteCommentByte(next.byte, reader.nextPosition());
     if (next.cls == CharClass::LineBreak) spannedLines = true;
     const char c = next.byte;
     if (close1 == '\0' ? c == close0 : (previous == close0 && c == close1)) {
@@ -762,7 +782,7 @@ Normalizer::Current Normalizer::skipLongBracket(int level, bool comment) {
     }
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
-    if (comment && markers) noteCommentByte(next.byte);
+    if (comment && markers) noteCommentByte(next.byte, reader.nextPosition());
     if (next.cls == CharClass::LineBreak) {
       spannedLines = true;
       continue;
@@ -819,27 +839,20 @@ void Normalizer::maskWord() {
   tokenLength = 1;
 }
 
-// A unit that starts between krov:off and krov:on stands in the file as a
-// text that occurs nowhere else: no window that holds it matches, so nothing
-// there starts or extends a fragment and the text on either side never
-// joins into one. Empty units stay empty, as they are not counted.
+// A unit that starts between krov:off and krov:on is handed over marked:
+// the search then leaves out every window that holds it, so nothing there
+// starts or extends a fragment and the text on either side never joins
+// into one.
 void Normalizer::pushUnit(int32_t lineNumber, int64_t position, const char* text, int length) {
   while (!markerChanges.empty() && markerChanges.front().first <= position) {
     countingOff = markerChanges.front().second;
     markerChanges.pop_front();
   }
-  const int64_t offset = position;
-  if (!countingOff || length == 0) {
-    sink.pushUnit(lineNumber, offset, text, length);
-    return;
+  if (countingOff) {
+    sink.pushMarkedUnit(lineNumber, position, text, length);
+  } else {
+    sink.pushUnit(lineNumber, position, text, length);
   }
-  // Bytes below 9 make a file binary, so no real unit begins with one.
-  static std::atomic<uint64_t> markedUnits{0};
-  char stand[32];
-  const int standLength =
-      std::snprintf(stand, sizeof stand, "\x01%llu",
-                    static_cast<unsigned long long>(++markedUnits));
-  sink.pushUnit(lineNumber, offset, stand, standLength);
 }
 
 // Completes the pending token now that a byte of class `next` follows it.
@@ -1064,11 +1077,38 @@ bool Normalizer::sameToken(std::string_view word) const {
   return true;
 }
 
+// With -m comments are read as text, so that pass cannot tell where one
+// ends; the markers in them are found first by a pass over the same bytes
+// that skips comments and string constants as the language says.
+MarkerChanges FindMarkers(const LanguageRow& row, const CoreSettings& settings,
+                          TextFileReader& reader) {
+  CoreSettings scan = settings;
+  scan.skipComments = true;
+  scan.skipStrings = true;
+  scan.ignoreIdentifiers = false;
+  scan.ignoreLiterals = false;
+  scan.ignoreImports = false;
+  NoUnits sink(scan);
+  MarkerChanges found;
+  Normalizer normalizer(row, scan, reader, sink);
+  normalizer.logMarkers(&found);
+  // A text the search stops in is stopped by the pass that follows as well.
+  static_cast<void>(normalizer.run());
+  return found;
+}
+
 }  // namespace
 
 int SourceNormalizer::normalize(Language language, const CoreSettings& settings,
                                 TextFileReader& reader, BasicRingBuffer& ringBuffer) {
-  Normalizer normalizer(languageRow(language), settings, reader, ringBuffer);
+  const LanguageRow& row = languageRow(language);
+  MarkerChanges changes;
+  if (settings.honourMarkers && !settings.skipComments) {
+    changes = FindMarkers(row, settings, reader);
+    // A file that cannot be read again ends there, as on a read error.
+    static_cast<void>(reader.rewind());
+  }
+  Normalizer normalizer(row, settings, reader, ringBuffer, std::move(changes));
   return normalizer.run();
 }
 

@@ -25,6 +25,12 @@ class BasicRingBuffer : public CfgUser {
   // character, and `length` bytes of text valid only during the call.
   virtual void pushUnit(int32_t lineNumber, int64_t offset, const char* text,
                         int32_t length) = 0;
+  // A unit between krov:off and krov:on (--markers): part of the text like
+  // any other, but no window that holds it may start or extend a fragment.
+  virtual void pushMarkedUnit(int32_t lineNumber, int64_t offset, const char* text,
+                              int32_t length) {
+    pushUnit(lineNumber, offset, text, length);
+  }
 };
 
 }  // namespace krov

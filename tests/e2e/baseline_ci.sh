@@ -120,6 +120,7 @@ echo '{"format": "krov-report", "version": 1, "settings": {}, "dataSets": [' >"$
 echo '{"format": "krov-report", "version": 2, "settings": {}, "dataSets": []}' >"$scratch/v2.json"
 sed 's/"key":"[0-9a-f]*"/"key":"xyz"/' "$scratch/base.json" >"$scratch/badkey.json"
 run "$repo" -r -i --format=json --write-baseline="$scratch/words.json" src
+run "$repo" -r --ignore-identifiers --format=json --write-baseline="$scratch/masked.json" src
 while read -r file why; do
   run "$repo" -r --baseline="$file" --fail-on-copies --format=json src
   expect_status 255 "baseline $file"
@@ -132,6 +133,7 @@ $scratch/truncated.json is not JSON
 $scratch/v2.json is a krov report of another version
 $scratch/badkey.json holds a data set without a valid key
 $scratch/words.json was written with other settings: ignoreLineBreaks true, this run false
+$scratch/masked.json was written with other settings: ignoreIdentifiers true, this run false
 EOF2
 run "$repo" -r --changed-only="$scratch/missing.list" src
 expect_status 255 "missing list of changed files"

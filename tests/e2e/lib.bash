@@ -88,7 +88,33 @@ Current settings:^M$
 EOF
 }
 
+# expect_data_sets N WHAT: the last run's JSON report holds N data sets.
+# The reports are counted together by finish: a Python start per run would
+# cost more than the runs.
+expect_data_sets() {
+  printf '%s\t%s\t%s\n' "$out" "$1" "$2" >>"$scratch/data_set_counts"
+}
+
+check_data_set_counts() {
+  [ -f "$scratch/data_set_counts" ] || return 0
+  python3 - "$scratch/data_set_counts" "$scratch/failures" <<'PY'
+import json, sys
+with open(sys.argv[1]) as listing, open(sys.argv[2], "a") as failures:
+    for line in listing:
+        path, expected, what = line.rstrip("\n").split("\t", 2)
+        try:
+            found = len(json.load(open(path))["dataSets"])
+        except (OSError, ValueError, KeyError) as error:
+            found = f"no report ({error})"
+        if str(found) != expected:
+            message = f"{what}: {found} data sets, expected {expected}"
+            print("FAIL: " + message)
+            failures.write(message + "\n")
+PY
+}
+
 finish() {
+  check_data_set_counts
   local failures=0
   [ -f "$scratch/failures" ] && failures=$(wc -l <"$scratch/failures")
   if [ "$failures" -eq 0 ]; then

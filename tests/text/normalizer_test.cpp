@@ -442,9 +442,9 @@ TEST(NormalizerTest, LengthLimits) {
   });
 }
 
-// With --markers the units between krov:off and krov:on come out as stand-in
-// texts (shown here as "#") that no real unit can equal; empty units stay.
-TEST(NormalizerTest, MarkersStandInForTheUnitsBetweenThem) {
+// With --markers the units that start between krov:off and krov:on come
+// out marked (shown here with a leading "#"), with their real text.
+TEST(NormalizerTest, MarkersMarkTheUnitsBetweenThem) {
   const struct {
     const char* name;
     std::string bytes;
@@ -453,23 +453,30 @@ TEST(NormalizerTest, MarkersStandInForTheUnitsBetweenThem) {
     std::vector<std::string> units;
   } cases[] = {
       {"line comments", "a\n// krov:off\nb\n// krov:on\nc\n", Language::Cpp, "",
-       {"a", "", "#", "", "c"}},
+       {"a", "", "#b", "#", "c"}},
       {"units starting after the marker", "a // krov:off\nb /* krov:on */ c\nd", Language::Cpp, "",
-       {"a", "#", "d"}},
+       {"a", "#b c", "d"}},
       {"block over lines", "a\n/* x\n krov:off y */\nb\n/*\nkrov:on*/\nc", Language::Java, "",
-       {"a", "", "", "#", "", "", "c"}},
+       {"a", "", "", "#b", "#", "#", "c"}},
       {"letter case, restart after k", "' notes KROV:krov:Off\nb\n'krov:ON\nc", Language::VB, "",
-       {"", "#", "", "C"}},
+       {"", "#B", "#", "C"}},
       {"not a marker", "/* krov: off */ a\n// krov:of f\nb", Language::Cpp, "", {"a", "", "b"}},
       {"in a string constant", "x = \"krov:off\";\nb", Language::Cpp, "", {"x=;", "b"}},
       {"in a string constant, -g", "x = \"krov:off\";\nb", Language::Cpp, "g",
        {"x=\"krov:off\";", "b"}},
       {"delphi braces and parens", "a\n{krov:off}\nb\n(* krov:on *)\nc", Language::Delphi, "",
-       {"A", "", "#", "", "C"}},
-      {"words", "a /* krov:off */ b c /* krov:on */ d", Language::Cpp, "i", {"a", "#", "#", "d"}},
-      {"words, one-byte opener", "a{krov:off}b{krov:on}c", Language::Delphi, "i", {"A", "#", "C"}},
-      {"-m: comments are text, markers are not looked for", "a // krov:off\nb", Language::Cpp,
-       "m", {"a//krov:off", "b"}},
+       {"A", "", "#B", "#", "C"}},
+      {"words", "a /* krov:off */ b c /* krov:on */ d", Language::Cpp, "i", {"a", "#b", "#c", "d"}},
+      {"words, one-byte opener", "a{krov:off}b{krov:on}c", Language::Delphi, "i", {"A", "#B", "C"}},
+      // -m keeps the comments as text; the markers in them still count.
+      {"-m", "a // krov:off\nb\n/* krov:on */\nc", Language::Cpp, "m",
+       {"a//krov:off", "#b", "#/*krov:on*/", "c"}},
+      {"-m, words", "a // krov:off\nb /* krov:on */ c", Language::Cpp, "im",
+       {"a", "/", "/", "krov", ":", "off", "#b", "#/", "#*", "#krov", "#:", "#on", "*", "/", "c"}},
+      {"-m, a marker in a string is none", "x = \"// krov:off\";\nb", Language::Cpp, "m",
+       {"x=;", "b"}},
+      {"-m -g, a quote in a comment opens nothing", "a // it's krov:off\nb\n", Language::Cpp,
+       "mg", {"a//it's krov:off", "#b"}},
       {"text has no comments", "a\n// krov:off\nb", Language::Text, "",
        {"a", "//krov:off", "b"}},
   };
@@ -484,39 +491,34 @@ TEST(NormalizerTest, MarkersStandInForTheUnitsBetweenThem) {
     EXPECT_EQ(SourceNormalizer().normalize(c.language, settings, reader, sink), 0);
     reader.close();
     std::vector<std::string> units;
-    for (const Unit& unit : sink.units) {
-      units.push_back(!unit.text.empty() && unit.text[0] == '\x01' ? "#" : unit.text);
-    }
+    for (const Unit& unit : sink.units) units.push_back((unit.marked ? "#" : "") + unit.text);
     EXPECT_EQ(units, c.units);
-    // Every stand-in is a text of its own.
-    for (size_t i = 0; i < sink.units.size(); ++i) {
-      for (size_t j = i + 1; j < sink.units.size(); ++j) {
-        if (units[i] == "#") {
-          EXPECT_NE(sink.units[i].text, sink.units[j].text);
-        }
-      }
-    }
   }
 }
 
-// A marker is found wherever the reader's buffer ends inside it.
+// A marker is found wherever the reader's buffer ends inside it, with the
+// comments skipped or (-m) kept.
 TEST(NormalizerTest, MarkersAcrossTheReaderBuffer) {
-  Settings settings = SettingsFor("");
-  settings.honourMarkers = true;
-  for (const char* comment : {"// krov:off\n", "/* krov:off */\n"}) {
-    for (size_t at = 0; at < std::strlen(comment); ++at) {
-      SCOPED_TRACE(std::string(comment) + " split at " + std::to_string(at));
-      std::string bytes(TextFileReader::kBufferSize - at, '\n');
-      bytes += comment;
-      bytes += "b\n";
-      ScratchFile file(bytes);
-      UnitList sink(settings);
-      TextFileReader reader;
-      ASSERT_EQ(reader.open(file.path.c_str()), 0);
-      EXPECT_EQ(SourceNormalizer().normalize(Language::Cpp, settings, reader, sink), 0);
-      reader.close();
-      ASSERT_FALSE(sink.units.empty());
-      EXPECT_EQ(sink.units.back().text.substr(0, 1), "\x01");
+  for (const char* options : {"", "m"}) {
+    Settings settings = SettingsFor(options);
+    settings.honourMarkers = true;
+    for (const char* comment : {"// krov:off\n", "/* krov:off */\n"}) {
+      for (size_t at = 0; at < std::strlen(comment); ++at) {
+        SCOPED_TRACE(std::string(options) + " " + comment + " split at " + std::to_string(at));
+        std::string bytes(TextFileReader::kBufferSize - at, '\n');
+        bytes += comment;
+        bytes += "b\n";
+        ScratchFile file(bytes);
+        UnitList sink(settings);
+        TextFileReader reader;
+        ASSERT_EQ(reader.open(file.path.c_str()), 0);
+        EXPECT_EQ(SourceNormalizer().normalize(Language::Cpp, settings, reader, sink), 0);
+        reader.close();
+        ASSERT_FALSE(sink.units.empty());
+        EXPECT_EQ(sink.units.back().text, "b");
+        EXPECT_TRUE(sink.units.back().marked);
+        EXPECT_EQ(sink.units.back().offset, static_cast<int64_t>(bytes.size() - 2));
+      }
     }
   }
 }
