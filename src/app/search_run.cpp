@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "common/ascii.h"
@@ -26,6 +27,33 @@
 
 namespace krov {
 namespace {
+
+// While it lives, the index's blocks come from a preparer when the run
+// reads on more than one thread, else straight from the system; afterwards
+// straight from the system.
+class IndexBlocks {
+ public:
+  explicit IndexBlocks(bool prepare) {
+    if (prepare) {
+      preparer.emplace();
+      active = &*preparer;
+      SetBlockSource(BlockSource{[](size_t bytes) { return active->take(bytes); },
+                                 FreeLargeBlock, [](size_t bytes) { active->expect(bytes); }});
+    } else {
+      SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
+    }
+  }
+  ~IndexBlocks() {
+    SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
+    active = nullptr;
+  }
+  IndexBlocks(const IndexBlocks&) = delete;
+  IndexBlocks& operator=(const IndexBlocks&) = delete;
+
+ private:
+  static inline LargeBlockPreparer* active = nullptr;
+  std::optional<LargeBlockPreparer> preparer;
+};
 
 // The sets that --baseline and --changed-only name, read before the walk so
 // that a bad file ends the run before any work is done.
@@ -131,13 +159,16 @@ int32_t RunPass1(const Settings& settings, ReportWriter& writer) {
   LoadFilterInputs(settings, filterInputs);
 
   // The index of a big run is looked up all over; large pages keep that
-  // from costing a page fault per 4 KiB and a TLB miss per look-up.
+  // from costing a page fault per 4 KiB and a TLB miss per look-up. With
+  // more than one thread, its fresh blocks are made ready on a thread of
+  // their own.
   static_assert(kLargeBlockBytes == kLargePageSize, "index blocks are whole large pages");
-  SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
-
   RunStatistics& statistics = searchState.statistics;
   statistics.startClock = ClockMilliseconds();
-  if (collectFiles(settings)) return kPassInvalidPath;
+  {
+    const IndexBlocks blocks(ReaderThreads(settings) > 1);
+    if (collectFiles(settings)) return kPassInvalidPath;
+  }
   OrderDataSets();
   searchState.baseDirectory = BaseDirectory(searchState.files);
   if (!settings.writeBaselineFile.empty()) {

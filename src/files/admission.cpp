@@ -23,9 +23,12 @@ bool FilteredOut(Language language, const Settings& settings) {
 
 }  // namespace
 
+int32_t ReaderThreads(const Settings& settings) {
+  return settings.jobs > 0 ? settings.jobs : AvailableProcessors();
+}
+
 Admission::Admission(const Settings& runSettings)
-    : settings(runSettings),
-      pipeline(runSettings, runSettings.jobs > 0 ? runSettings.jobs : AvailableProcessors()) {}
+    : settings(runSettings), pipeline(runSettings, ReaderThreads(runSettings)) {}
 
 void Admission::admitFile(const std::string& folder, const std::string& name, uint8_t group) {
   FileJob job;

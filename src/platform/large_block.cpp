@@ -2,8 +2,17 @@
 
 #include <sys/mman.h>
 
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace krov {
 namespace {
@@ -36,6 +45,125 @@ void* AllocateLargeBlock(size_t bytes) {
 
 void FreeLargeBlock(void* block, size_t bytes) {
   if (block != nullptr) ::munmap(block, RoundUp(bytes == 0 ? 1 : bytes));
+}
+
+namespace {
+
+// Kept ready: enough chunks for the index's three unit tables to take a few
+// each between two turns of the preparer, and room for one grown shard.
+constexpr size_t kReadyChunks = 12;
+constexpr size_t kReadyBytes = size_t{128} << 20;
+
+// Touching one byte per small page faults in the whole block, whether or
+// not the system gave it large pages; writing a zero keeps it zero-filled.
+void TouchPages(void* block, size_t bytes) {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  const size_t step = page > 0 ? static_cast<size_t>(page) : 4096;
+  volatile unsigned char* const bytesOf = static_cast<unsigned char*>(block);
+  for (size_t at = 0; at < bytes; at += step) bytesOf[at] = 0;
+}
+
+}  // namespace
+
+struct LargeBlockPreparer::State {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::vector<std::pair<size_t, void*>> ready;  // size rounded up, block
+  std::vector<size_t> expected;                 // announced, not yet ready
+  size_t readyBytes = 0;
+  std::thread thread;
+
+  size_t readyChunks() const {
+    size_t count = 0;
+    for (const auto& block : ready) count += block.first == kLargePageSize ? 1 : 0;
+    return count;
+  }
+
+  // What to make ready next: an announced block first, then chunks; 0 when
+  // nothing is wanted or the budget is spent.
+  size_t nextWanted() const {
+    if (!expected.empty() && readyBytes + expected.front() <= kReadyBytes) return expected.front();
+    if (readyChunks() < kReadyChunks && readyBytes + kLargePageSize <= kReadyBytes) {
+      return kLargePageSize;
+    }
+    return 0;
+  }
+
+  void run() {
+    // Only time that no other thread wants: where the readers keep every
+    // core busy, the index's thread faults its own pages in, as without a
+    // preparer, rather than waiting for readers that share their cores.
+    sched_param idle{};
+    static_cast<void>(::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle));
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stopping || nextWanted() != 0; });
+      if (stopping) return;
+      const size_t size = nextWanted();
+      if (!expected.empty() && expected.front() == size) expected.erase(expected.begin());
+      readyBytes += size;  // held against the budget while it is made
+      lock.unlock();
+      void* block = nullptr;
+      try {
+        block = AllocateLargeBlock(size);
+        TouchPages(block, size);
+      } catch (const std::bad_alloc&) {
+        block = nullptr;
+      }
+      lock.lock();
+      if (block == nullptr) {
+        // Memory is short: the takers map their own blocks from now on.
+        readyBytes -= size;
+        expected.clear();
+        wake.wait(lock, [this] { return stopping; });
+        return;
+      }
+      ready.emplace_back(size, block);
+    }
+  }
+};
+
+LargeBlockPreparer::LargeBlockPreparer() : state(new State) {
+  state->thread = std::thread([this] { state->run(); });
+}
+
+LargeBlockPreparer::~LargeBlockPreparer() {
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->stopping = true;
+  }
+  state->wake.notify_one();
+  state->thread.join();
+  for (const auto& block : state->ready) FreeLargeBlock(block.second, block.first);
+  delete state;
+}
+
+void* LargeBlockPreparer::take(size_t bytes) {
+  const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    for (size_t i = 0; i < state->ready.size(); ++i) {
+      if (state->ready[i].first != size) continue;
+      void* const block = state->ready[i].second;
+      state->ready.erase(state->ready.begin() + static_cast<std::ptrdiff_t>(i));
+      state->readyBytes -= size;
+      state->wake.notify_one();
+      return block;
+    }
+  }
+  state->wake.notify_one();
+  return AllocateLargeBlock(size);
+}
+
+void LargeBlockPreparer::expect(size_t bytes) {
+  const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
+  if (size > kReadyBytes / 2) return;
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->expected.push_back(size);
+  }
+  state->wake.notify_one();
 }
 
 }  // namespace krov

@@ -15,4 +15,32 @@ void* AllocateLargeBlock(size_t bytes);
 // Gives back a block of AllocateLargeBlock, with the same `bytes`.
 void FreeLargeBlock(void* block, size_t bytes);
 
+// Large blocks made ready on a thread of its own while the search runs:
+// mapped, and every page touched, so that the thread that takes one meets
+// no page fault. The kernel clears each fresh page as it is first touched,
+// and for a big run that clearing is a fifth of the time spent on the
+// thread that keeps the index; on another core it costs that thread
+// nothing.
+//
+// Blocks of kLargePageSize (the index's chunks) are kept ready a few at a
+// time; a bigger block only once it was announced with Expect. At most a
+// fixed number of bytes is held ready, and a block that cannot be mapped
+// is simply not made ready: the taker then maps its own.
+class LargeBlockPreparer {
+ public:
+  LargeBlockPreparer();
+  ~LargeBlockPreparer();
+  LargeBlockPreparer(const LargeBlockPreparer&) = delete;
+  LargeBlockPreparer& operator=(const LargeBlockPreparer&) = delete;
+
+  // Like AllocateLargeBlock; a ready block when one of that size is held.
+  void* take(size_t bytes);
+  // A block of `bytes` is likely to be taken soon.
+  void expect(size_t bytes);
+
+ private:
+  struct State;
+  State* state;
+};
+
 }  // namespace krov

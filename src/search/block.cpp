@@ -21,6 +21,10 @@ BlockSource blockSource{HeapAllocate, HeapRelease};
 
 void SetBlockSource(const BlockSource& source) { blockSource = source; }
 
+void ExpectBlock(size_t bytes) {
+  if (bytes >= kLargeBlockBytes && blockSource.expect != nullptr) blockSource.expect(bytes);
+}
+
 Block::Block(size_t size) : bytes(size) {
   // A small block would waste most of a large page.
   const BlockSource& source =

@@ -16,11 +16,17 @@ struct BlockSource {
   void* (*allocate)(size_t bytes);
   // Gives back a block of allocate, with the same `bytes`.
   void (*release)(void* memory, size_t bytes);
+  // Told that a block of `bytes` will likely be asked for soon; may be null.
+  void (*expect)(size_t bytes) = nullptr;
 };
 
 // Serves the blocks allocated from now on; each block is given back to the
 // source it came from.
 void SetBlockSource(const BlockSource& source);
+
+// A block of `bytes` will likely be needed soon: a source that makes blocks
+// ready ahead of time may start on it.
+void ExpectBlock(size_t bytes);
 
 // A zero-filled block of memory that owns itself.
 class Block {

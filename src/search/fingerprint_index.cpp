@@ -80,8 +80,13 @@ bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window
                                     Fingerprint& entry) {
   const uint32_t h = Mix(key.crc);
   Shard& shard = shards[h >> (32 - kShardBits)];
-  // Linear probing stays short below three quarters full.
-  if ((shard.used + 1) * 4 > shard.capacity * 3) grow(shard);
+  // Linear probing stays short below three quarters full. At five eighths
+  // the block that growing will take is announced, to be made ready.
+  if ((shard.used + 1) * 4 > shard.capacity * 3) {
+    grow(shard);
+  } else if ((shard.used + 1) * 8 > shard.capacity * 5 && shard.used * 8 <= shard.capacity * 5) {
+    ExpectBlock(shard.capacity * 2 * sizeof(Slot));
+  }
   Slot* const slots = shard.slots();
   const size_t mask = shard.capacity - 1;
   size_t i = h & mask;
@@ -101,7 +106,12 @@ bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window
 void FingerprintIndex::prefetch(uint32_t crc) const {
   const uint32_t h = Mix(crc);
   const Shard& shard = shards[h >> (32 - kShardBits)];
-  if (shard.capacity != 0) __builtin_prefetch(&shard.slots()[h & (shard.capacity - 1)]);
+  if (shard.capacity == 0) return;
+  const Slot* const slot = &shard.slots()[h & (shard.capacity - 1)];
+  __builtin_prefetch(slot);
+  // Probing often runs on into the next line. (A prefetch past the end of
+  // the table is harmless: it never faults.)
+  __builtin_prefetch(reinterpret_cast<const char*>(slot) + 64);
 }
 
 uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {

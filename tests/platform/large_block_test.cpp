@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace krov {
 namespace {
@@ -21,6 +26,49 @@ TEST(LargeBlockTest, AlignedZeroFilledAndWritableToItsRoundedEnd) {
     EXPECT_EQ(block[rounded / 2], 0xA5);
     FreeLargeBlock(block, bytes);
   }
+}
+
+bool AllZero(const unsigned char* block, size_t bytes) {
+  return std::all_of(block, block + bytes, [](unsigned char c) { return c == 0; });
+}
+
+// Whether a block was made ready or mapped on the spot, the taker gets a
+// zero-filled block of its own of the rounded size, aligned like any other;
+// blocks given back and announced blocks never taken are no concern of the
+// taker's, and the preparer ends with blocks still held.
+TEST(LargeBlockTest, PreparedBlocksAreFreshZeroFilledAndOwnedByTheTaker) {
+  std::vector<std::pair<unsigned char*, size_t>> taken;
+  {
+    LargeBlockPreparer preparer;
+    for (const size_t bytes : {4 * kLargePageSize, 4 * kLargePageSize + 1}) {
+      preparer.expect(bytes);
+    }
+    preparer.expect(8 * kLargePageSize);  // never taken
+    // Give the preparer time to make blocks ready, so both paths are taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int round = 0; round < 3; ++round) {
+      for (const size_t bytes : {kLargePageSize, 4 * kLargePageSize, 5 * kLargePageSize,
+                                 kLargePageSize, size_t{1}}) {
+        auto* block = static_cast<unsigned char*>(preparer.take(bytes));
+        const size_t rounded = (bytes + kLargePageSize - 1) / kLargePageSize * kLargePageSize;
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kLargePageSize, 0u);
+        EXPECT_TRUE(AllZero(block, rounded)) << bytes;
+        taken.emplace_back(block, bytes);
+      }
+      // The blocks are the taker's: writing one leaves every other as it was.
+      for (auto& [block, bytes] : taken) std::memset(block, 0x5A, std::min(bytes, kLargePageSize));
+      for (auto& [block, bytes] : taken) {
+        ASSERT_EQ(block[0], 0x5A);
+        block[0] = 0;
+      }
+      std::sort(taken.begin(), taken.end());
+      EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                taken.end());
+    }
+  }
+  for (const auto& [block, bytes] : taken) FreeLargeBlock(block, bytes);
 }
 
 }  // namespace
