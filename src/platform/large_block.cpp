@@ -51,8 +51,8 @@ namespace {
 
 // Kept ready: enough chunks for the index's three unit tables to take a few
 // each between two turns of the preparer, and room for one grown shard.
-constexpr size_t kReadyChunks = 12;
-constexpr size_t kReadyBytes = size_t{128} << 20;
+constexpr size_t kReadyChunks = 8;
+constexpr size_t kReadyBytes = size_t{64} << 20;
 
 // Touching one byte per small page faults in the whole block, whether or
 // not the system gave it large pages; writing a zero keeps it zero-filled.

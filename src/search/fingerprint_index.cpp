@@ -80,11 +80,13 @@ bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window
                                     Fingerprint& entry) {
   const uint32_t h = Mix(key.crc);
   Shard& shard = shards[h >> (32 - kShardBits)];
-  // Linear probing stays short below three quarters full. At five eighths
-  // the block that growing will take is announced, to be made ready.
+  // Linear probing stays short below three quarters full. At eleven
+  // sixteenths the block that growing will take is announced, to be made
+  // ready: late enough that few such blocks wait unused when the run ends.
   if ((shard.used + 1) * 4 > shard.capacity * 3) {
     grow(shard);
-  } else if ((shard.used + 1) * 8 > shard.capacity * 5 && shard.used * 8 <= shard.capacity * 5) {
+  } else if ((shard.used + 1) * 16 > shard.capacity * 11 &&
+             shard.used * 16 <= shard.capacity * 11) {
     ExpectBlock(shard.capacity * 2 * sizeof(Slot));
   }
   Slot* const slots = shard.slots();
