@@ -7,7 +7,9 @@
 #
 # usage: bench/growth.sh [SCALE...]   (default: 0.25 1 4; a scale of 16 needs
 #                                      some 20 GB for word mode)
-# KROV=path/to/krov as in run.sh; BENCH_DIR for the trees (/tmp/krov-bench).
+# KROV=path/to/krov as in run.sh; BENCH_DIR for the trees (/tmp/krov-bench);
+# MODES="line" or "word" measures one mode only (default: both), so that a
+# scale too big for word mode's memory can still be measured in line mode.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 scales=("$@")
@@ -25,6 +27,8 @@ for scale in "${scales[@]}"; do
   lines=$(find "$tree" -type f -print0 | xargs -0 cat | wc -l)
   find "$tree" -type f -print0 | xargs -0 cat >/dev/null  # warm the cache
   for mode in "-r -u -+" "-r -i -u -+"; do
+    label=$([ "$mode" = "-r -u -+" ] && echo line || echo word)
+    case " ${MODES:-line word} " in *" $label "*) ;; *) continue ;; esac
     # The median wall time of three runs (the cache is warm), with its peak RSS.
     results=()
     for _ in 1 2 3; do
@@ -33,7 +37,6 @@ for scale in "${scales[@]}"; do
     read -r s kb < <(printf '%s\n' "${results[@]}" | sort -g | sed -n 2p)
     per_m=$(echo "$s * 1000000 / $lines" | bc -l)
     per_line=$(echo "$kb * 1024 / $lines" | bc -l)
-    label=$([ "$mode" = "-r -u -+" ] && echo line || echo word)
     [ -n "${first_s[$label]:-}" ] || { first_s[$label]=$per_m; first_b[$label]=$per_line; }
     printf '%-6s %9d %8d %-6s %8.2f %8.1f %10.3f %9.1f %3.0f%%/%.0f%%\n' "$scale" "$lines" "$files" \
       "$label" "$s" "$(echo "$kb / 1024" | bc -l)" "$per_m" "$per_line" \
