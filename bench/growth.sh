@@ -8,8 +8,9 @@
 # usage: bench/growth.sh [SCALE...]   (default: 0.25 1 4; a scale of 16 needs
 #                                      some 20 GB for word mode)
 # KROV=path/to/krov as in run.sh; BENCH_DIR for the trees (/tmp/krov-bench);
-# MODES="line" or "word" measures one mode only (default: both), so that a
-# scale too big for word mode's memory can still be measured in line mode.
+# MODES="line" or "word" measures one mode only (default: both); a scale
+# written SCALE:MODE (16:line) is measured in that mode only, so that a scale
+# too big for word mode's memory can still be measured in line mode.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 scales=("$@")
@@ -18,7 +19,10 @@ scales=("$@")
 printf '%-6s %9s %8s %-6s %8s %8s %10s %9s %8s\n' scale lines files mode "time s" "peak MB" \
   "s/M lines" "B/line" "vs first"
 declare -A first_s first_b
-for scale in "${scales[@]}"; do
+for arg in "${scales[@]}"; do
+  scale=${arg%%:*}
+  modes=${MODES:-line word}
+  [ "$arg" = "$scale" ] || modes=${arg#*:}
   tree=$work/growth-$scale
   files=$(echo "20000 * $scale / 1" | bc)
   total=$(echo "5000000 * $scale / 1" | bc)
@@ -28,7 +32,7 @@ for scale in "${scales[@]}"; do
   find "$tree" -type f -print0 | xargs -0 cat >/dev/null  # warm the cache
   for mode in "-r -u -+" "-r -i -u -+"; do
     label=$([ "$mode" = "-r -u -+" ] && echo line || echo word)
-    case " ${MODES:-line word} " in *" $label "*) ;; *) continue ;; esac
+    case " $modes " in *" $label "*) ;; *) continue ;; esac
     # The median wall time of three runs (the cache is warm), with its peak RSS.
     results=()
     for _ in 1 2 3; do
