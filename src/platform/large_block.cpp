@@ -142,14 +142,19 @@ LargeBlockPreparer::~LargeBlockPreparer() {
 void* LargeBlockPreparer::take(size_t bytes) {
   const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
   {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    for (size_t i = 0; i < state->ready.size(); ++i) {
-      if (state->ready[i].first != size) continue;
-      void* const block = state->ready[i].second;
-      state->ready.erase(state->ready.begin() + static_cast<std::ptrdiff_t>(i));
-      state->readyBytes -= size;
-      state->wake.notify_one();
-      return block;
+    // The preparer runs at idle priority and may be held off while it holds
+    // the lock: rather than wait for it, the taker maps its own block.
+    std::unique_lock<std::mutex> lock(state->mutex, std::try_to_lock);
+    if (lock.owns_lock()) {
+      for (size_t i = 0; i < state->ready.size(); ++i) {
+        if (state->ready[i].first != size) continue;
+        void* const block = state->ready[i].second;
+        state->ready.erase(state->ready.begin() + static_cast<std::ptrdiff_t>(i));
+        state->readyBytes -= size;
+        lock.unlock();
+        state->wake.notify_one();
+        return block;
+      }
     }
   }
   state->wake.notify_one();
@@ -160,7 +165,9 @@ void LargeBlockPreparer::expect(size_t bytes) {
   const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
   if (size > kReadyBytes / 2) return;
   {
-    std::lock_guard<std::mutex> lock(state->mutex);
+    // Only a hint: not worth waiting for a preparer held off with the lock.
+    std::unique_lock<std::mutex> lock(state->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return;
     state->expected.push_back(size);
   }
   state->wake.notify_one();
