@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -53,6 +54,10 @@ namespace {
 // each between two turns of the preparer, and room for one grown shard.
 constexpr size_t kReadyChunks = 8;
 constexpr size_t kReadyBytes = size_t{64} << 20;
+// A small run gains nothing from blocks made ready, and under a tight limit
+// on memory the preparer's thread and blocks would take what the search
+// needs: the thread starts once this many blocks were taken.
+constexpr size_t kStartAfterBlocks = 16;
 
 // Touching one byte per small page faults in the whole block, whether or
 // not the system gave it large pages; writing a zero keeps it zero-filled.
@@ -72,7 +77,34 @@ struct LargeBlockPreparer::State {
   std::vector<std::pair<size_t, void*>> ready;  // size rounded up, block
   std::vector<size_t> expected;                 // announced, not yet ready
   size_t readyBytes = 0;
+  bool starved = false;  // memory ran short: nothing more is made ready
   std::thread thread;
+  // Only the taker's thread reads and writes these.
+  bool started = false;
+  size_t blocksTaken = 0;
+
+  void startWhenDue() {
+    if (started || ++blocksTaken < kStartAfterBlocks) return;
+    started = true;
+    try {
+      thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: blocks are mapped where they are needed.
+    }
+  }
+
+  // Gives back every block held ready and prepares no more; false when
+  // none was held.
+  bool giveBackReady() {
+    std::lock_guard<std::mutex> lock(mutex);
+    starved = true;
+    expected.clear();
+    if (ready.empty()) return false;
+    for (const auto& block : ready) FreeLargeBlock(block.second, block.first);
+    readyBytes = 0;
+    ready.clear();
+    return true;
+  }
 
   size_t readyChunks() const {
     size_t count = 0;
@@ -83,6 +115,7 @@ struct LargeBlockPreparer::State {
   // What to make ready next: an announced block first, then chunks; 0 when
   // nothing is wanted or the budget is spent.
   size_t nextWanted() const {
+    if (starved) return 0;
     if (!expected.empty() && readyBytes + expected.front() <= kReadyBytes) return expected.front();
     if (readyChunks() < kReadyChunks && readyBytes + kLargePageSize <= kReadyBytes) {
       return kLargePageSize;
@@ -112,9 +145,11 @@ struct LargeBlockPreparer::State {
         block = nullptr;
       }
       lock.lock();
-      if (block == nullptr) {
+      if (block == nullptr || starved) {
         // Memory is short: the takers map their own blocks from now on.
+        if (block != nullptr) FreeLargeBlock(block, size);
         readyBytes -= size;
+        starved = true;
         expected.clear();
         wake.wait(lock, [this] { return stopping; });
         return;
@@ -124,24 +159,24 @@ struct LargeBlockPreparer::State {
   }
 };
 
-LargeBlockPreparer::LargeBlockPreparer() : state(new State) {
-  state->thread = std::thread([this] { state->run(); });
-}
+LargeBlockPreparer::LargeBlockPreparer() : state(new State) {}
 
 LargeBlockPreparer::~LargeBlockPreparer() {
-  {
-    std::lock_guard<std::mutex> lock(state->mutex);
-    state->stopping = true;
+  if (state->thread.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->stopping = true;
+    }
+    state->wake.notify_one();
+    state->thread.join();
   }
-  state->wake.notify_one();
-  state->thread.join();
   for (const auto& block : state->ready) FreeLargeBlock(block.second, block.first);
   delete state;
 }
 
 void* LargeBlockPreparer::take(size_t bytes) {
   const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
-  {
+  if (state->thread.joinable()) {
     // The preparer runs at idle priority and may be held off while it holds
     // the lock: rather than wait for it, the taker maps its own block.
     std::unique_lock<std::mutex> lock(state->mutex, std::try_to_lock);
@@ -156,14 +191,23 @@ void* LargeBlockPreparer::take(size_t bytes) {
         return block;
       }
     }
+    lock = std::unique_lock<std::mutex>();
+    state->wake.notify_one();
+  } else {
+    state->startWhenDue();
   }
-  state->wake.notify_one();
-  return AllocateLargeBlock(size);
+  try {
+    return AllocateLargeBlock(size);
+  } catch (const std::bad_alloc&) {
+    // The search's own blocks come first: what is held ready goes back.
+    if (!state->giveBackReady()) throw;
+    return AllocateLargeBlock(size);
+  }
 }
 
 void LargeBlockPreparer::expect(size_t bytes) {
   const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
-  if (size > kReadyBytes / 2) return;
+  if (!state->thread.joinable() || size > kReadyBytes / 2) return;
   {
     // Only a hint: not worth waiting for a preparer held off with the lock.
     std::unique_lock<std::mutex> lock(state->mutex, std::try_to_lock);

@@ -22,10 +22,12 @@ void FreeLargeBlock(void* block, size_t bytes);
 // thread that keeps the index; on another core it costs that thread
 // nothing.
 //
-// Blocks of kLargePageSize (the index's chunks) are kept ready a few at a
-// time; a bigger block only once it was announced with Expect. At most a
-// fixed number of bytes is held ready, and a block that cannot be mapped
-// is simply not made ready: the taker then maps its own.
+// The thread starts only once a few blocks were taken, so a small run has
+// none. Blocks of kLargePageSize (the index's chunks) are then kept ready a
+// few at a time; a bigger block only once it was announced with expect. At
+// most a fixed number of bytes is held ready; a block that cannot be mapped
+// is simply not made ready, and when the taker cannot map its own, the
+// blocks held ready are given back first and nothing more is prepared.
 class LargeBlockPreparer {
  public:
   LargeBlockPreparer();

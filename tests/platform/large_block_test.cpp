@@ -34,21 +34,21 @@ bool AllZero(const unsigned char* block, size_t bytes) {
 
 // Whether a block was made ready or mapped on the spot, the taker gets a
 // zero-filled block of its own of the rounded size, aligned like any other;
-// blocks given back and announced blocks never taken are no concern of the
-// taker's, and the preparer ends with blocks still held.
+// announced blocks never taken are no concern of the taker's, and the
+// preparer ends with blocks still held. Enough blocks are taken for the
+// preparer's thread to start, and it is given time to make blocks ready.
 TEST(LargeBlockTest, PreparedBlocksAreFreshZeroFilledAndOwnedByTheTaker) {
   std::vector<std::pair<unsigned char*, size_t>> taken;
   {
     LargeBlockPreparer preparer;
-    for (const size_t bytes : {4 * kLargePageSize, 4 * kLargePageSize + 1}) {
-      preparer.expect(bytes);
-    }
-    preparer.expect(8 * kLargePageSize);  // never taken
-    // Give the preparer time to make blocks ready, so both paths are taken.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
+      preparer.expect(4 * kLargePageSize);
+      preparer.expect(4 * kLargePageSize + 1);
+      preparer.expect(8 * kLargePageSize);  // never taken
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
       for (const size_t bytes : {kLargePageSize, 4 * kLargePageSize, 5 * kLargePageSize,
-                                 kLargePageSize, size_t{1}}) {
+                                 kLargePageSize, size_t{1}, kLargePageSize, kLargePageSize,
+                                 kLargePageSize, kLargePageSize, kLargePageSize}) {
         auto* block = static_cast<unsigned char*>(preparer.take(bytes));
         const size_t rounded = (bytes + kLargePageSize - 1) / kLargePageSize * kLargePageSize;
         ASSERT_NE(block, nullptr);
