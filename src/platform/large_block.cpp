@@ -79,18 +79,32 @@ struct LargeBlockPreparer::State {
   size_t readyBytes = 0;
   bool starved = false;  // memory ran short: nothing more is made ready
   std::thread thread;
-  // Only the taker's thread reads and writes these.
-  bool started = false;
-  size_t blocksTaken = 0;
+  size_t blocksTaken = 0;  // up to kStartAfterBlocks; the taker's thread only
 
+  // Called by the taker while there is no thread.
   void startWhenDue() {
-    if (started || ++blocksTaken < kStartAfterBlocks) return;
-    started = true;
+    if (blocksTaken == kStartAfterBlocks || ++blocksTaken < kStartAfterBlocks) return;
     try {
       thread = std::thread([this] { run(); });
     } catch (const std::system_error&) {
       // No thread to spare: blocks are mapped where they are needed.
     }
+  }
+
+  // A block of `size` held ready, or null. The preparer runs at idle
+  // priority and may be held off while it holds the lock: rather than wait
+  // for it, the taker then maps its own block.
+  void* takeReady(size_t size) {
+    std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return nullptr;
+    for (auto block = ready.begin(); block != ready.end(); ++block) {
+      if (block->first != size) continue;
+      void* const memory = block->second;
+      ready.erase(block);
+      readyBytes -= size;
+      return memory;
+    }
+    return nullptr;
   }
 
   // Gives back every block held ready and prepares no more; false when
@@ -177,22 +191,9 @@ LargeBlockPreparer::~LargeBlockPreparer() {
 void* LargeBlockPreparer::take(size_t bytes) {
   const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
   if (state->thread.joinable()) {
-    // The preparer runs at idle priority and may be held off while it holds
-    // the lock: rather than wait for it, the taker maps its own block.
-    std::unique_lock<std::mutex> lock(state->mutex, std::try_to_lock);
-    if (lock.owns_lock()) {
-      for (size_t i = 0; i < state->ready.size(); ++i) {
-        if (state->ready[i].first != size) continue;
-        void* const block = state->ready[i].second;
-        state->ready.erase(state->ready.begin() + static_cast<std::ptrdiff_t>(i));
-        state->readyBytes -= size;
-        lock.unlock();
-        state->wake.notify_one();
-        return block;
-      }
-    }
-    lock = std::unique_lock<std::mutex>();
+    void* const block = state->takeReady(size);
     state->wake.notify_one();
+    if (block != nullptr) return block;
   } else {
     state->startWhenDue();
   }

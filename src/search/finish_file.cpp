@@ -16,6 +16,7 @@ namespace {
 // window that holds a unit between krov:off and krov:on. Empty when none is.
 std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, bool baseTextKnown) {
   const size_t windows = ringBuffer.fingerprintCount();
+  if (windows == 0) return {};
   const size_t n = static_cast<size_t>(WindowUnits(ringBuffer.settings));
   // The units left out: +1 where a covered stretch starts, -1 after it ends.
   std::vector<int32_t> edges(windows + n + 1, 0);
@@ -33,14 +34,12 @@ std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, bool baseTextKnow
   }
   for (const int32_t unit : ringBuffer.markedUnits) {
     const size_t u = static_cast<size_t>(unit);
-    // A file too short for one window has no window to leave out.
-    if (u >= windows + n - 1) break;
     ++edges[u];
     --edges[u + 1];
     any = true;
   }
   std::vector<bool> skip;
-  if (!any || windows == 0) return skip;
+  if (!any) return skip;
   // A window is left out when any of its n units is covered.
   std::vector<int32_t> coveredBefore(windows + n + 1, 0);
   int32_t depth = 0;

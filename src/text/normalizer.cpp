@@ -180,7 +180,7 @@ class Normalizer {
 
   int run();
 
-  // Every marker met from now on is also written to `log`.
+  // Every marker met from now on goes to `log` instead of being applied.
   void logMarkers(MarkerChanges* log) { markerLog = log; }
 
  private:
@@ -664,8 +664,8 @@ void Normalizer::skipCommentUntil(uint16_t stops) {
 void Normalizer::noteCommentByte(char byte, int64_t after) {
   const MarkerScanner::Event event = markerScanner.feed(byte);
   if (event != MarkerScanner::kNone) {
-    markerChanges.emplace_back(after, event == MarkerScanner::kOff);
-    if (markerLog != nullptr) markerLog->push_back(markerChanges.back());
+    MarkerChanges& changes = markerLog != nullptr ? *markerLog : markerChanges;
+    changes.emplace_back(after, event == MarkerScanner::kOff);
   }
 }
 
