@@ -122,9 +122,11 @@ void FilePipeline::submit(FileJob job) {
 }
 
 void FilePipeline::finish() {
-  if (readers.empty()) return;
-  std::unique_lock<std::mutex> lock(mutex);
-  while (!slots.empty()) commitOldest(lock);
+  if (!readers.empty()) {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!slots.empty()) commitOldest(lock);
+  }
+  CommitPendingWindows();
 }
 
 void FilePipeline::commitOldest(std::unique_lock<std::mutex>& lock) {

@@ -26,7 +26,7 @@ constexpr size_t kFirstShardSize = 8;
 
 FingerprintIndex::FingerprintIndex() = default;
 
-void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
+uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
                                const std::vector<UnitPlace>& fileUnits,
                                const std::vector<uint64_t>& windowChecks) {
   const uint64_t first = unitStarts.size();
@@ -37,12 +37,6 @@ void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowS
                                             : fileUnits.back().charsBefore +
                                                   static_cast<uint32_t>(fileUnits.back().length);
   files.push_back(FileUnits{first, chars, fileIndex, group});
-  if (fileIndex >= 0) {
-    if (static_cast<size_t>(fileIndex) >= firstUnitByFile.size()) {
-      firstUnitByFile.resize(static_cast<size_t>(fileIndex) + 1, -1);
-    }
-    firstUnitByFile[static_cast<size_t>(fileIndex)] = static_cast<int64_t>(first);
-  }
   uint32_t high = 0;
   for (const UnitPlace& unit : fileUnits) {
     const uint32_t unitHigh = static_cast<uint32_t>(static_cast<uint64_t>(unit.offset) >> 32);
@@ -58,15 +52,16 @@ void FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowS
   while ((static_cast<uint64_t>(fileOfStretch.size()) << kStretchBits) < unitStarts.size()) {
     fileOfStretch.push_back(static_cast<uint32_t>(files.size() - 1));
   }
+  return first;
 }
 
 bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
   const uint32_t h = Mix(key.crc);
-  const Shard& shard = shards[h >> (32 - kShardBits)];
+  const Shard& shard = shards[shardOf(h)];
   if (shard.capacity == 0) return false;
   const Slot* const slots = shard.slots();
   const size_t mask = shard.capacity - 1;
-  for (size_t i = h & mask;; i = (i + 1) & mask) {
+  for (size_t i = homeSlot(h, shard.capacity);; i = (i + 1) & mask) {
     const Slot& s = slots[i];
     if (s.unitPlusOne == 0) return false;
     if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
@@ -76,10 +71,37 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
   }
 }
 
-bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window,
-                                    Fingerprint& entry) {
-  const uint32_t h = Mix(key.crc);
-  Shard& shard = shards[h >> (32 - kShardBits)];
+void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
+                                       std::vector<uint32_t>& found) {
+  const size_t count = windows.size();
+  found.assign(count, 0);
+  probes.resize(count);
+  probesSorting.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const UnitWindow& w = windows[i];
+    probesSorting[i] = Probe{w.check, w.crc, w.unit, Mix(w.crc), static_cast<uint32_t>(i)};
+  }
+  // A stable sort by the top 16 bits of the hash, in two counting passes of
+  // 8 bits: windows with one text keep their order, and each run of equal
+  // bits falls in one 65,536th of a shard's slots.
+  for (const int shift : {16, 24}) {
+    size_t starts[257] = {};
+    for (const Probe& p : probesSorting) ++starts[((p.hash >> shift) & 0xFF) + 1];
+    for (size_t b = 1; b <= 256; ++b) starts[b] += starts[b - 1];
+    for (const Probe& p : probesSorting) probes[starts[(p.hash >> shift) & 0xFF]++] = p;
+    probes.swap(probesSorting);
+  }
+  probes.swap(probesSorting);
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) prefetch(probes[i + kAhead].hash);
+    const Probe& p = probes[i];
+    found[p.from] = findOrInsert(p.hash, p.check, p.crc, p.unit);
+  }
+}
+
+uint32_t FingerprintIndex::findOrInsert(uint32_t h, uint64_t check, uint32_t crc, uint32_t unit) {
+  Shard& shard = shards[shardOf(h)];
   // Linear probing stays short below three quarters full. At eleven
   // sixteenths the block that growing will take is announced, to be made
   // ready: late enough that few such blocks wait unused when the run ends.
@@ -91,37 +113,21 @@ bool FingerprintIndex::findOrInsert(const CrcKey& key, const Fingerprint& window
   }
   Slot* const slots = shard.slots();
   const size_t mask = shard.capacity - 1;
-  size_t i = h & mask;
+  size_t i = homeSlot(h, shard.capacity);
   for (; slots[i].unitPlusOne != 0; i = (i + 1) & mask) {
     const Slot& s = slots[i];
-    if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
-      entry = windowAt(s.unitPlusOne - 1, s.crc);
-      return true;
-    }
+    if (s.crc == crc && checks[s.unitPlusOne - 1] == check) return s.unitPlusOne;
   }
-  slots[i] = Slot{key.crc, static_cast<uint32_t>(unitOf(window) + 1)};
+  slots[i] = Slot{crc, unit + 1};
   ++shard.used;
   ++entryCount;
-  return false;
+  return 0;
 }
 
-void FingerprintIndex::prefetch(uint32_t crc) const {
-  const uint32_t h = Mix(crc);
-  const Shard& shard = shards[h >> (32 - kShardBits)];
+void FingerprintIndex::prefetch(uint32_t h) const {
+  const Shard& shard = shards[shardOf(h)];
   if (shard.capacity == 0) return;
-  const Slot* const slot = &shard.slots()[h & (shard.capacity - 1)];
-  __builtin_prefetch(slot);
-  // Probing often runs on into the next line. (A prefetch past the end of
-  // the table is harmless: it never faults.)
-  __builtin_prefetch(reinterpret_cast<const char*>(slot) + 64);
-}
-
-uint64_t FingerprintIndex::unitOf(const Fingerprint& window) const {
-  assert(window.fileIndex >= 0 &&
-         static_cast<size_t>(window.fileIndex) < firstUnitByFile.size());
-  const int64_t first = firstUnitByFile[static_cast<size_t>(window.fileIndex)];
-  assert(first >= 0 && "window of a file whose units were not added");
-  return static_cast<uint64_t>(first) + static_cast<uint64_t>(window.unitIndex);
+  __builtin_prefetch(&shard.slots()[homeSlot(h, shard.capacity)]);
 }
 
 void FingerprintIndex::grow(Shard& shard) {
@@ -133,7 +139,7 @@ void FingerprintIndex::grow(Shard& shard) {
   for (size_t k = 0; k < shard.capacity; ++k) {
     const Slot& s = from[k];
     if (s.unitPlusOne == 0) continue;
-    size_t i = Mix(s.crc) & mask;
+    size_t i = homeSlot(Mix(s.crc), capacity);
     while (to[i].unitPlusOne != 0) i = (i + 1) & mask;
     to[i] = s;
   }
@@ -187,7 +193,8 @@ void FingerprintIndex::clear() {
   std::vector<FileUnits>().swap(files);
   std::vector<OffsetStep>().swap(offsetSteps);
   std::vector<uint32_t>().swap(fileOfStretch);
-  std::vector<int64_t>().swap(firstUnitByFile);
+  std::vector<Probe>().swap(probes);
+  std::vector<Probe>().swap(probesSorting);
   windowUnits = 1;
   entryCount = 0;
 }

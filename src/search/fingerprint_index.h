@@ -31,20 +31,31 @@ class FingerprintIndex {
   // Keeps the units of a file that is about to feed its windows, with the
   // check value of the window starting at each of them (windowChecks may be
   // shorter than units: the last N - 1 units start no window). Windows of N
-  // units: every file of a run has the same N.
-  void addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
-               const std::vector<UnitPlace>& units, const std::vector<uint64_t>& windowChecks);
+  // units: every file of a run has the same N. Returns the number of the
+  // file's first unit over all added files: its window w is unit first + w.
+  uint64_t addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
+                   const std::vector<UnitPlace>& units, const std::vector<uint64_t>& windowChecks);
 
   // The stored window with this key, if any.
   bool find(const CrcKey& key, Fingerprint& entry) const;
 
-  // The stored window with this key (true), or else stores this window of
-  // the file added last (false).
-  bool findOrInsert(const CrcKey& key, const Fingerprint& window, Fingerprint& entry);
+  // A window of an added file, by the number of its first unit.
+  struct UnitWindow {
+    uint64_t check;
+    uint32_t crc;
+    uint32_t unit;
+  };
+  // Looks up each window as if one after the other in the given order:
+  // found[i] is 1 + the unit of the stored window with the text of
+  // windows[i], or 0 when that text was new and windows[i] is now stored.
+  // The look-ups themselves go in the order of the slots they land on, so
+  // that a big table is swept instead of probed all over; the result of
+  // each depends only on the earlier windows with the same text, which are
+  // looked up in their given order.
+  void findOrInsertAll(const std::vector<UnitWindow>& windows, std::vector<uint32_t>& found);
 
-  // Starts loading the slots where a window with this CRC would be, so that
-  // a look-up a little later finds them in the cache.
-  void prefetch(uint32_t crc) const;
+  // The window starting at this unit of an added file.
+  Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
 
   size_t size() const { return entryCount; }
   void clear();
@@ -53,10 +64,20 @@ class FingerprintIndex {
   // Few shards, so that the shards of a big run are large pages.
   static constexpr int kShardBits = 4;
   static constexpr size_t kShards = size_t{1} << kShardBits;
+  static size_t shardOf(uint32_t hash) { return hash >> (32 - kShardBits); }
+  // The slot a hash starts probing at in a shard of this many slots (a power
+  // of two): the bits under the shard's, scaled to the shard, so that a
+  // higher hash never starts at a lower slot.
+  static size_t homeSlot(uint32_t hash, size_t capacity) {
+    return static_cast<size_t>((static_cast<uint64_t>(hash << kShardBits) * capacity) >> 32);
+  }
 
   // A window of the run by its unit's number over all added files; 0 is an
   // empty slot. The CRC in the slot settles most probes without a look at
   // the units; its bits also place the slot, so growing never reads them.
+  // A slot's shard is the top bits of its CRC's hash and its place in the
+  // shard the bits below those: windows sorted by hash land in ascending
+  // slots at every size of the table, and growing writes in order too.
   struct Slot {
     uint32_t crc;
     uint32_t unitPlusOne;
@@ -90,10 +111,11 @@ class FingerprintIndex {
     uint32_t high;
   };
 
-  Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
+  // One window of findOrInsertAll, by the hash of its CRC.
+  uint32_t findOrInsert(uint32_t hash, uint64_t check, uint32_t crc, uint32_t unit);
+  void prefetch(uint32_t hash) const;
   int64_t offsetOf(uint64_t unit, uint64_t fileFirstUnit) const;
   static void grow(Shard& shard);
-  uint64_t unitOf(const Fingerprint& window) const;
 
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
@@ -108,9 +130,17 @@ class FingerprintIndex {
   // two from there instead of a binary search over all files.
   static constexpr int kStretchBits = 12;
   std::vector<uint32_t> fileOfStretch;
-  std::vector<int64_t> firstUnitByFile;  // by file index; -1 if not added
   int32_t windowUnits = 1;
   size_t entryCount = 0;
+  // A window of findOrInsertAll on its way to its slot.
+  struct Probe {
+    uint64_t check;
+    uint32_t crc;
+    uint32_t unit;
+    uint32_t hash;  // of the CRC: where its slot is
+    uint32_t from;  // its position in the windows given
+  };
+  std::vector<Probe> probes, probesSorting;  // kept for the next call
 };
 
 }  // namespace krov

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <vector>
 
+#include "search/fragment_tracker.h"
 #include "search/search_state.h"
 
 namespace krov {
@@ -87,31 +88,70 @@ bool FinishFile(RingBuffer& ringBuffer) {
   record.chars = ringBuffer.charCount();
   record.processed = true;
 
-  state.fingerprintIndex.addFile(ringBuffer.fileIndex, ringBuffer.group,
-                                 WindowUnits(ringBuffer.settings), ringBuffer.units,
-                                 ringBuffer.windowChecks);
+  const uint64_t firstUnit = state.fingerprintIndex.addFile(
+      ringBuffer.fileIndex, ringBuffer.group, WindowUnits(ringBuffer.settings), ringBuffer.units,
+      ringBuffer.windowChecks);
+  PendingWindows& pending = state.pendingWindows;
+  // Whether a window is a base file's is asked of the index, so a base
+  // file's windows are looked up before any other file's are left out.
+  if (!pending.files.empty() &&
+      (pending.files.back().group == kBaseGroup) != (ringBuffer.group == kBaseGroup)) {
+    CommitPendingWindows();
+  }
   if (ringBuffer.group == kBaseGroup) ++state.baseFiles;
   const std::vector<bool> skip = WindowsLeftOut(ringBuffer, state.baseFiles > 0);
-  // Look-ups land all over the index. The slots of the next batch of windows
-  // are asked for together while this batch is matched: spread out, one
-  // request per window, each waited for its page-table walk on its own.
-  constexpr size_t kBatch = 16;
   const size_t windows = ringBuffer.fingerprintCount();
   for (size_t w = 0; w < windows; ++w) {
-    if (w % kBatch == 0) {
-      const size_t end = std::min(windows, w + 2 * kBatch);
-      for (size_t ahead = w == 0 ? 0 : w + kBatch; ahead < end; ++ahead) {
-        state.fingerprintIndex.prefetch(ringBuffer.windowCrcs[ahead]);
-      }
-    }
     if (!skip.empty() && skip[w]) continue;
-    FeedFingerprint(ringBuffer.fingerprint(w), ringBuffer.fingerprintCheck(w), ringBuffer.tracker);
+    pending.windows.push_back(FingerprintIndex::UnitWindow{
+        ringBuffer.windowChecks[w], ringBuffer.windowCrcs[w], static_cast<uint32_t>(firstUnit + w)});
   }
-  FlushFragment(ringBuffer.tracker);
+  pending.files.push_back(
+      PendingWindows::File{pending.windows.size(), ringBuffer.fileIndex, ringBuffer.group});
   ringBuffer.releaseUnits();
   state.statistics.processedLines += ringBuffer.lastLine;
   state.statistics.processedFiles += 1;
+  // A batch a 256th of the index's size keeps the look-ups of a big run
+  // close together (a few per page of slots), for some 1 % more memory.
+  constexpr size_t kFewestBatched = size_t{1} << 16;
+  if (pending.windows.size() >= std::max(kFewestBatched, state.fingerprintIndex.size() / 256)) {
+    CommitPendingWindows();
+  }
   return false;
+}
+
+void CommitPendingWindows() {
+  SearchState& state = searchState;
+  PendingWindows& pending = state.pendingWindows;
+  const FingerprintIndex& index = state.fingerprintIndex;
+  state.fingerprintIndex.findOrInsertAll(pending.windows, pending.found);
+  FragmentTracker tracker(activeSettings, -1);
+  size_t w = 0;
+  for (const PendingWindows::File& file : pending.files) {
+    // A new text is only remembered: the current fragment goes on unless a
+    // later window fails to extend it. Base files are read first, so the
+    // index holds any text of theirs as a base window: that text neither
+    // starts nor extends a fragment, and a base file's own repeats are
+    // nobody's copy.
+    if (file.group == kBaseGroup) {
+      w = file.end;
+      continue;
+    }
+    tracker.fileIndex = file.fileIndex;
+    tracker.lastNew = Fingerprint();
+    tracker.fragment = Fragment();
+    for (; w < file.end; ++w) {
+      const uint32_t found = pending.found[w];
+      if (found == 0) continue;
+      const FingerprintIndex::UnitWindow& window = pending.windows[w];
+      const Fingerprint old = index.windowAt(found - 1, window.crc);
+      if (old.group == kBaseGroup) continue;
+      ExtendOrStart(tracker, index.windowAt(window.unit, window.crc), window.check, old);
+    }
+    FlushFragment(tracker);
+  }
+  pending.windows.clear();
+  pending.files.clear();
 }
 
 }  // namespace krov

@@ -8,6 +8,13 @@ namespace krov {
 // Excludes the file as a copy (true) or registers it and feeds its
 // fingerprints to the index (false). A file is a copy only when both the
 // CRC-32 and the check value of its whole text equal an earlier file's.
+// Its windows are looked up later, with those of the files after it: call
+// CommitPendingWindows once the last file is finished.
 bool FinishFile(RingBuffer& ringBuffer);
+
+// Looks up the windows of the files finished so far and grows their
+// fragments into data sets, as if each file's had been looked up when it
+// was finished.
+void CommitPendingWindows();
 
 }  // namespace krov

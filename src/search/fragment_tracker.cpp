@@ -1,25 +1,11 @@
 #include "search/fragment_tracker.h"
 
 #include "search/data_set.h"
-#include "search/search_state.h"
 
 namespace krov {
 
 FragmentTracker::FragmentTracker(const CoreSettings& settings, int32_t fileIndex)
     : CfgUser(settings), fileIndex(fileIndex) {}
-
-void FeedFingerprint(const Fingerprint& fingerprint, uint64_t check, FragmentTracker& tracker) {
-  const CrcKey key{fingerprint.crc, check};
-  Fingerprint old;
-  // A new text is only remembered: the current fragment goes on unless a
-  // later window fails to extend it.
-  if (!searchState.fingerprintIndex.findOrInsert(key, fingerprint, old)) return;
-  // Base files are read first, so the index holds any text of theirs as a
-  // base window: that text neither starts nor extends a fragment, and a base
-  // file's own repeats are nobody's copy.
-  if (fingerprint.group == kBaseGroup || old.group == kBaseGroup) return;
-  ExtendOrStart(tracker, fingerprint, check, old);
-}
 
 void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint64_t check,
                    const Fingerprint& oldWindow) {

@@ -25,11 +25,6 @@ class FragmentTracker : public CfgUser {
   Fragment fragment;
 };
 
-// Looks the window up by its CRC-32 and check value: stores it when its text
-// is new to the run, otherwise extends or starts a fragment with the stored
-// window. Windows arrive in ascending unit order.
-void FeedFingerprint(const Fingerprint& fingerprint, uint64_t check, FragmentTracker& tracker);
-
 // newWindow (with the check value of its text) matched oldWindow.
 void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint64_t check,
                    const Fingerprint& oldWindow);

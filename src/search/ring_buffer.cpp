@@ -47,7 +47,6 @@ RingBuffer::RingBuffer(int32_t fileIndex, const CoreSettings& settings, uint8_t 
     : BasicRingBuffer(settings),
       fileIndex(fileIndex),
       group(group),
-      tracker(settings, fileIndex),
       spare(spare),
       windowUnits(WindowUnits(settings)),
       crcFactor(kCrcOne),

@@ -8,7 +8,6 @@
 
 #include "search/fingerprint.h"
 #include "search/fingerprint_index.h"
-#include "search/fragment_tracker.h"
 #include "text/unit_sink.h"
 
 namespace krov {
@@ -76,10 +75,7 @@ class RingBuffer final : public BasicRingBuffer {
   void releaseUnits();
 
   // Numbers the file once its place in the file table is known.
-  void assignFile(int32_t index) {
-    fileIndex = index;
-    tracker.fileIndex = index;
-  }
+  void assignFile(int32_t index) { fileIndex = index; }
 
   uint32_t runningCrc = 0;
   uint64_t runningCheck = 0;  // raw polynomial of the whole text (check_hash.h)
@@ -92,7 +88,6 @@ class RingBuffer final : public BasicRingBuffer {
   int32_t slotLength[kSlots];
   uint32_t slotPrefixCrc[kSlots];
   uint64_t slotPrefixCheck[kSlots];
-  FragmentTracker tracker;
   std::vector<UnitPlace> units;        // every counted unit of the file
   std::vector<uint32_t> windowCrcs;    // per window, in unit order
   std::vector<uint64_t> windowChecks;  // per window, finished check values

@@ -8,6 +8,7 @@ void SearchState::clear() {
   std::vector<FileRecord>().swap(files);
   wholeFileCrcs.clear();
   fingerprintIndex.clear();
+  pendingWindows = PendingWindows();
   std::vector<DataSet*>().swap(reportOrder);
   std::vector<FilePair>().swap(pairs);
   std::vector<std::string>().swap(submissions);

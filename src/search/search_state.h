@@ -41,11 +41,26 @@ struct WholeFileCopy {
   uint8_t group = 0;
 };
 
+// Windows of finished files that still wait for their look-up in the index:
+// the look-ups go a batch at a time in the order of the index's slots, and
+// their matches then grow fragments file by file in walk order.
+struct PendingWindows {
+  struct File {
+    size_t end;  // one past its last window in `windows`
+    int32_t fileIndex;
+    uint8_t group;
+  };
+  std::vector<FingerprintIndex::UnitWindow> windows;
+  std::vector<File> files;
+  std::vector<uint32_t> found;  // the look-ups' results, kept for reuse
+};
+
 struct SearchState {
   std::vector<FileRecord> files;
   // Whole text of a file -> index of the first file with it.
   std::map<CrcKey, int32_t> wholeFileCrcs;
   FingerprintIndex fingerprintIndex;
+  PendingWindows pendingWindows;
   // Data sets by the text of their places' first window; a node map, so the
   // report order's pointers stay valid while data sets are added.
   std::map<CrcKey, DataSet> dataSets;

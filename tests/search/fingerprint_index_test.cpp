@@ -58,6 +58,7 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
     if (FinishFile(rb)) continue;
     for (const auto& window : windows) reference.emplace(window.first, window.second);
   }
+  CommitPendingWindows();
   // Six copies, and the second file without units (a copy of the first).
   EXPECT_EQ(searchState.statistics.excludedCount(), 7);
   ASSERT_GT(reference.size(), 20000u);
@@ -108,6 +109,7 @@ TEST_F(FingerprintIndexTest, KeepsOffsetsBeyond4GiB) {
     ASSERT_FALSE(FinishFile(rb));
     ++index;
   }
+  CommitPendingWindows();
   ASSERT_EQ(windows.size(), 9u);
   for (const auto& window : windows) {
     Fingerprint found;

@@ -27,7 +27,8 @@ class SearchTest : public ::testing::Test {
   }
 
   // Admits a file "/src/<name>" whose units are `units`, one per line, and
-  // finishes it; returns what FinishFile returned.
+  // finishes it, its windows looked up at once; returns what FinishFile
+  // returned.
   bool AddFile(const std::string& name, const std::vector<std::string>& units,
                uint8_t group = 1, int32_t submission = -1) {
     const int32_t index = static_cast<int32_t>(searchState.files.size());
@@ -44,7 +45,9 @@ class SearchTest : public ::testing::Test {
       rb.pushUnit(line++, offset, unit.data(), static_cast<int32_t>(unit.size()));
       offset += static_cast<int32_t>(unit.size()) + 1;
     }
-    return FinishFile(rb);
+    const bool copy = FinishFile(rb);
+    CommitPendingWindows();
+    return copy;
   }
 
   // The exclusions as the text report lists them, each line ended by CR LF.
