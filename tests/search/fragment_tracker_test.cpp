@@ -105,6 +105,42 @@ TEST_F(FragmentTest, OverlapRuleInOneFile) {
   }
 }
 
+// Windows looked up file by file or all in one batch (sorted by their slots)
+// give the same data sets: files that repeat each other's blocks, their own
+// blocks, and a base file whose text nobody may copy.
+TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
+  const auto run = [this](bool lookUpEachFile) {
+    Reset(4);
+    std::vector<std::string> base = Unique("base", 30);
+    AddFile("base.c", base, kBaseGroup, -1, lookUpEachFile);
+    for (int f = 0; f < 40; ++f) {
+      std::vector<std::string> units = Unique("f" + std::to_string(f), 3);
+      for (int b = 0; b < 6; ++b) {
+        const int block = (f * 7 + b * 3) % 11;
+        units = Join(units, Unique("block" + std::to_string(block), 5 + block));
+        if (b == f % 6) units = Join(units, {base.begin() + 5, base.begin() + 15});
+        units = Join(units, Unique("f" + std::to_string(f) + "_" + std::to_string(b), 2));
+      }
+      AddFile("f" + std::to_string(f) + ".c", units, static_cast<uint8_t>(f % 2), -1,
+              lookUpEachFile);
+    }
+    CommitPendingWindows();
+    std::vector<std::string> sets;
+    for (const auto& entry : searchState.dataSets) {
+      std::string set = std::to_string(entry.first.crc) + ":";
+      for (const Fingerprint& p : entry.second.places) {
+        set += " " + std::to_string(p.fileIndex) + "/" + std::to_string(p.unitIndex) + "+" +
+               std::to_string(p.units) + "," + std::to_string(p.chars);
+      }
+      sets.push_back(set);
+    }
+    return sets;
+  };
+  const std::vector<std::string> oneAtATime = run(true);
+  ASSERT_GT(oneAtATime.size(), 5u);
+  EXPECT_EQ(run(false), oneAtATime);
+}
+
 TEST_F(FragmentTest, NothingMatchesNothingFlushes) {
   AddFile("a.c", Unique("a", 20));
   AddFile("b.c", Unique("b", 20));

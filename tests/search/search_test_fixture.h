@@ -27,10 +27,10 @@ class SearchTest : public ::testing::Test {
   }
 
   // Admits a file "/src/<name>" whose units are `units`, one per line, and
-  // finishes it, its windows looked up at once; returns what FinishFile
-  // returned.
+  // finishes it, its windows looked up at once unless `lookUpNow` is false;
+  // returns what FinishFile returned.
   bool AddFile(const std::string& name, const std::vector<std::string>& units,
-               uint8_t group = 1, int32_t submission = -1) {
+               uint8_t group = 1, int32_t submission = -1, bool lookUpNow = true) {
     const int32_t index = static_cast<int32_t>(searchState.files.size());
     FileRecord record;
     record.path = "/src/" + name;
@@ -46,7 +46,7 @@ class SearchTest : public ::testing::Test {
       offset += static_cast<int32_t>(unit.size()) + 1;
     }
     const bool copy = FinishFile(rb);
-    CommitPendingWindows();
+    if (lookUpNow) CommitPendingWindows();
     return copy;
   }
 
