@@ -37,15 +37,20 @@ uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t win
                                             : fileUnits.back().charsBefore +
                                                   static_cast<uint32_t>(fileUnits.back().length);
   files.push_back(FileUnits{first, chars, fileIndex, group});
-  uint32_t high = 0;
+  UnitStep high{0, 0, 0, 0};
   for (const UnitPlace& unit : fileUnits) {
-    const uint32_t unitHigh = static_cast<uint32_t>(static_cast<uint64_t>(unit.offset) >> 32);
-    if (unitHigh != high) {
+    const UnitStep unitHigh{unitStarts.size(),
+                            static_cast<uint32_t>(static_cast<uint64_t>(unit.offset) >> 32),
+                            static_cast<uint16_t>(static_cast<uint32_t>(unit.line) >> 16),
+                            static_cast<uint16_t>(unit.charsBefore >> 16)};
+    if (unitHigh.offsetHigh != high.offsetHigh || unitHigh.lineHigh != high.lineHigh ||
+        unitHigh.charsBeforeHigh != high.charsBeforeHigh) {
       high = unitHigh;
-      offsetSteps.push_back(OffsetStep{unitStarts.size(), high});
+      steps.push_back(high);
     }
-    unitStarts.push_back(UnitStart{static_cast<uint32_t>(unit.offset), unit.line});
-    charsBefore.push_back(unit.charsBefore);
+    unitStarts.push_back(UnitStart{static_cast<uint32_t>(unit.offset),
+                                   static_cast<uint16_t>(unit.line),
+                                   static_cast<uint16_t>(unit.charsBefore)});
   }
   checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
   while (checks.size() < unitStarts.size()) checks.push_back(0);
@@ -155,43 +160,52 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   const FileUnits& file = files[f];
   const uint64_t fileEnd = f + 1 < files.size() ? files[f + 1].firstUnit : unitStarts.size();
   const uint64_t lastUnit = unit + static_cast<uint64_t>(windowUnits) - 1;
-  const UnitStart& first = unitStarts[unit];
-  const UnitStart& last = unitStarts[lastUnit];
-  const uint32_t charsAfterLast = lastUnit + 1 < fileEnd ? charsBefore[lastUnit + 1] : file.chars;
+  ptrdiff_t step = -1;
+  const WholeUnit first = unitAt(unit, file.firstUnit, step);
+  const WholeUnit last = unitAt(lastUnit, file.firstUnit, step);
+  const uint32_t charsAfterLast =
+      lastUnit + 1 < fileEnd ? unitAt(lastUnit + 1, file.firstUnit, step).charsBefore : file.chars;
   Fingerprint fp;
   fp.crc = crc;
   fp.fileIndex = file.fileIndex;
   fp.unitIndex = static_cast<int32_t>(unit - file.firstUnit);
-  fp.offset = offsetOf(unit, file.firstUnit);
+  fp.offset = first.offset;
   fp.line = first.line;
   fp.lineCount = last.line - first.line + 1;
   fp.group = file.group;
-  fp.chars = static_cast<int32_t>(charsAfterLast - charsBefore[unit]);
-  fp.lastUnitChars = static_cast<int32_t>(charsAfterLast - charsBefore[lastUnit]);
+  fp.chars = static_cast<int32_t>(charsAfterLast - first.charsBefore);
+  fp.lastUnitChars = static_cast<int32_t>(charsAfterLast - last.charsBefore);
   return fp;
 }
 
-int64_t FingerprintIndex::offsetOf(uint64_t unit, uint64_t fileFirstUnit) const {
-  uint64_t high = 0;
-  if (!offsetSteps.empty()) {
-    // The last step at or before the unit, if it is one of the unit's file.
-    const auto after = std::upper_bound(
-        offsetSteps.begin(), offsetSteps.end(), unit,
-        [](uint64_t u, const OffsetStep& step) { return u < step.unit; });
-    if (after != offsetSteps.begin() && std::prev(after)->unit >= fileFirstUnit) {
-      high = std::prev(after)->high;
-    }
+FingerprintIndex::WholeUnit FingerprintIndex::unitAt(uint64_t unit, uint64_t fileFirstUnit,
+                                                     ptrdiff_t& step) const {
+  if (step < 0) {
+    // The first look: the last step at or before the unit, by halving.
+    step = std::upper_bound(steps.begin(), steps.end(), unit,
+                            [](uint64_t u, const UnitStep& s) { return u < s.unit; }) -
+           steps.begin() - 1;
+  } else {
+    const ptrdiff_t count = static_cast<ptrdiff_t>(steps.size());
+    while (step + 1 < count && steps[static_cast<size_t>(step) + 1].unit <= unit) ++step;
   }
-  return static_cast<int64_t>((high << 32) | unitStarts[unit].offsetLow);
+  UnitStep high{0, 0, 0, 0};
+  if (step >= 0 && steps[static_cast<size_t>(step)].unit >= fileFirstUnit) {
+    high = steps[static_cast<size_t>(step)];
+  }
+  const UnitStart& low = unitStarts[unit];
+  return WholeUnit{
+      static_cast<int64_t>((uint64_t{high.offsetHigh} << 32) | low.offsetLow),
+      static_cast<int32_t>((uint32_t{high.lineHigh} << 16) | low.lineLow),
+      (uint32_t{high.charsBeforeHigh} << 16) | low.charsBeforeLow};
 }
 
 void FingerprintIndex::clear() {
   for (Shard& shard : shards) shard = Shard();
   unitStarts.clear();
-  charsBefore.clear();
   checks.clear();
   std::vector<FileUnits>().swap(files);
-  std::vector<OffsetStep>().swap(offsetSteps);
+  std::vector<UnitStep>().swap(steps);
   std::vector<uint32_t>().swap(fileOfStretch);
   std::vector<Probe>().swap(probes);
   std::vector<Probe>().swap(probesSorting);

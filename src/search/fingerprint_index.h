@@ -95,36 +95,48 @@ class FingerprintIndex {
     int32_t fileIndex;
     uint8_t group;
   };
-  // A unit as the index keeps it, beside its charsBefore. Its length is not
-  // kept: the next unit's charsBefore (or the file's chars, for its last
-  // unit) tells it, which saves a sixth of the memory a big run spends per
-  // unit. Nor is the upper half of its offset, which is 0 but in files
-  // beyond 4 GiB: offsetSteps holds those, and 8 bytes per unit are saved.
+  // A unit as the index keeps it: the lower halves of its offset, line and
+  // charsBefore. Its length is not kept: the next unit's charsBefore (or
+  // the file's chars, for its last unit) tells it. The upper halves are
+  // kept only where they change (steps), which they seldom do: every 64 Ki
+  // lines or chars, and in files beyond 4 GiB. A big run thus spends 8
+  // bytes per unit here instead of 24.
   struct UnitStart {
     uint32_t offsetLow;
-    int32_t line;
+    uint16_t lineLow;
+    uint16_t charsBeforeLow;
   };
-  // From `unit` on (to the next step or the end of its file), offsets have
-  // `high` as their upper 32 bits.
-  struct OffsetStep {
+  // From `unit` on (to the next step or the end of its file), the unit's
+  // upper halves are these; before a file's first step they are 0.
+  struct UnitStep {
     uint64_t unit;
-    uint32_t high;
+    uint32_t offsetHigh;
+    uint16_t lineHigh;
+    uint16_t charsBeforeHigh;
   };
+  // A unit's place, whole again.
+  struct WholeUnit {
+    int64_t offset;
+    int32_t line;
+    uint32_t charsBefore;
+  };
+  // The unit of a file whose first unit is fileFirstUnit; `step` is the
+  // position in `steps` of the last step at or before an earlier unit of
+  // the same look-up (or -1), and is moved on to this unit's.
+  WholeUnit unitAt(uint64_t unit, uint64_t fileFirstUnit, ptrdiff_t& step) const;
 
   // One window of findOrInsertAll, by the hash of its CRC.
   uint32_t findOrInsert(uint32_t hash, uint64_t check, uint32_t crc, uint32_t unit);
   void prefetch(uint32_t hash) const;
-  int64_t offsetOf(uint64_t unit, uint64_t fileFirstUnit) const;
   static void grow(Shard& shard);
 
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
   Shard shards[kShards];
   ChunkedVector<UnitStart> unitStarts;
-  ChunkedVector<uint32_t> charsBefore;  // UnitPlace::charsBefore
   ChunkedVector<uint64_t> checks;
   std::vector<FileUnits> files;          // in the order they were added
-  std::vector<OffsetStep> offsetSteps;   // in unit order
+  std::vector<UnitStep> steps;           // in unit order
   // For each stretch of kStretchUnits units, the position in `files` of the
   // file holding its first unit: finding a unit's file then takes a step or
   // two from there instead of a binary search over all files.

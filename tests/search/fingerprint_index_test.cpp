@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -80,15 +81,23 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
 }
 
 // Offsets past 2 GiB and 4 GiB, and a jump over more than 4 GiB of skipped
-// text, come back from the index whole; the next file starts at 0 again.
-TEST_F(FingerprintIndexTest, KeepsOffsetsBeyond4GiB) {
+// text; lines and chars across 64 Ki, inside one window too: all come back
+// from the index whole, and the next file starts from 0 again.
+TEST_F(FingerprintIndexTest, KeepsOffsetsLinesAndCharsWhole) {
   Reset(2);
   const int64_t kGiB = int64_t{1} << 30;
-  const struct {
-    std::vector<int64_t> offsets;
-  } files[] = {
-      {{0, 10, 2 * kGiB + 5, 4 * kGiB - 3, 4 * kGiB + 7, 9 * kGiB + 1, 9 * kGiB + 20}},
-      {{0, 3, 6, 5 * kGiB}},
+  struct Unit {
+    int64_t offset;
+    int32_t line;
+    int32_t length;
+  };
+  const std::vector<std::vector<Unit>> files = {
+      {{0, 1, 3}, {10, 2, 4}, {2 * kGiB + 5, 3, 5}, {4 * kGiB - 3, 4, 6}, {4 * kGiB + 7, 5, 7},
+       {9 * kGiB + 1, 6, 3}, {9 * kGiB + 20, 7, 3}},
+      {{0, 1, 3}, {3, 2, 3}, {6, 3, 3}, {5 * kGiB, 4, 3}},
+      {{0, 65534, 40000}, {40001, 65535, 30000}, {70002, 65536, 3}, {70006, 65537, 70000},
+       {140007, 131072 + 5, 4}, {140012, 131072 + 6, 65536}, {205549, 2000000000, 3}},
+      {{0, 1, 3}, {4, 2, 3}, {8, 3, 3}},
   };
   std::vector<std::pair<CrcKey, Fingerprint>> windows;
   int32_t index = 0;
@@ -97,25 +106,27 @@ TEST_F(FingerprintIndexTest, KeepsOffsetsBeyond4GiB) {
     record.path = "/src/f" + std::to_string(index);
     searchState.files.push_back(record);
     RingBuffer rb(index, settings, 1);
-    int32_t line = 1;
-    for (const int64_t offset : file.offsets) {
-      const std::string unit = "u" + std::to_string(index) + "_" + std::to_string(line);
-      rb.pushUnit(line++, offset, unit.data(), static_cast<int32_t>(unit.size()));
+    for (const Unit& u : file) {
+      // Distinct texts, so that each window is the first with its text.
+      std::string unit = "u" + std::to_string(index) + "_" + std::to_string(u.line) + "_";
+      unit.resize(std::max(unit.size(), static_cast<size_t>(u.length)), '+');
+      rb.pushUnit(u.line, u.offset, unit.data(), static_cast<int32_t>(unit.size()));
     }
     for (size_t w = 0; w < rb.fingerprintCount(); ++w) {
-      EXPECT_EQ(rb.fingerprint(w).offset, file.offsets[w]);
+      EXPECT_EQ(rb.fingerprint(w).offset, file[w].offset);
       windows.emplace_back(CrcKey{rb.fingerprint(w).crc, rb.fingerprintCheck(w)}, rb.fingerprint(w));
     }
     ASSERT_FALSE(FinishFile(rb));
     ++index;
   }
   CommitPendingWindows();
-  ASSERT_EQ(windows.size(), 9u);
+  ASSERT_EQ(windows.size(), 17u);
   for (const auto& window : windows) {
     Fingerprint found;
     ASSERT_TRUE(searchState.fingerprintIndex.find(window.first, found));
     EXPECT_EQ(found.offset, window.second.offset) << "unit " << window.second.unitIndex;
-    EXPECT_TRUE(SameFingerprint(found, window.second));
+    EXPECT_TRUE(SameFingerprint(found, window.second))
+        << "file " << window.second.fileIndex << " unit " << window.second.unitIndex;
   }
 }
 
