@@ -49,7 +49,10 @@ resolve_tree() {
 
 measure() {  # command... ; prints the median wall time and mean CPU time (user + sys) of $runs runs
   if [ "$have_hyperfine" = 1 ]; then
-    local json="$work/hyperfine.$$.json"
+    # A file of its own: a caller reading our output goes on as soon as it
+    # is printed, maybe into the next call, before our rm has run.
+    local json
+    json=$(mktemp "$work/hyperfine.XXXXXX")
     hyperfine -N --style none --warmup 1 --runs "$runs" -i --export-json "$json" \
       -- "$(printf '%q ' "$@")" >/dev/null 2>&1
     python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]
