@@ -79,7 +79,7 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
 void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
                                        std::vector<uint32_t>& found) {
   const size_t count = windows.size();
-  found.assign(count, 0);
+  found.resize(count);  // every position is written below
   probes.resize(count);
   probesSorting.resize(count);
   for (size_t i = 0; i < count; ++i) {

@@ -100,7 +100,7 @@ class FingerprintIndex {
   // the file's chars, for its last unit) tells it. The upper halves are
   // kept only where they change (steps), which they seldom do: every 64 Ki
   // lines or chars, and in files beyond 4 GiB. A big run thus spends 8
-  // bytes per unit here instead of 24.
+  // bytes per unit here, where a UnitPlace takes 24.
   struct UnitStart {
     uint32_t offsetLow;
     uint16_t lineLow;

@@ -125,7 +125,9 @@ void CommitPendingWindows() {
   PendingWindows& pending = state.pendingWindows;
   const FingerprintIndex& index = state.fingerprintIndex;
   state.fingerprintIndex.findOrInsertAll(pending.windows, pending.found);
-  FragmentTracker tracker(activeSettings, -1);
+  // One tracker serves every file: flushing leaves it with no fragment, and
+  // a fragment only ever grows from a match of its own file's.
+  FragmentTracker tracker(activeSettings);
   size_t w = 0;
   for (const PendingWindows::File& file : pending.files) {
     // A new text is only remembered: the current fragment goes on unless a
@@ -137,9 +139,6 @@ void CommitPendingWindows() {
       w = file.end;
       continue;
     }
-    tracker.fileIndex = file.fileIndex;
-    tracker.lastNew = Fingerprint();
-    tracker.fragment = Fragment();
     for (; w < file.end; ++w) {
       const uint32_t found = pending.found[w];
       if (found == 0) continue;

@@ -4,8 +4,7 @@
 
 namespace krov {
 
-FragmentTracker::FragmentTracker(const CoreSettings& settings, int32_t fileIndex)
-    : CfgUser(settings), fileIndex(fileIndex) {}
+FragmentTracker::FragmentTracker(const CoreSettings& settings) : CfgUser(settings) {}
 
 void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint64_t check,
                    const Fingerprint& oldWindow) {

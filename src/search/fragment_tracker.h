@@ -17,9 +17,8 @@ struct Fragment {
 // There is a current fragment exactly when lastOld.fileIndex is not -1.
 class FragmentTracker : public CfgUser {
  public:
-  FragmentTracker(const CoreSettings& settings, int32_t fileIndex);
+  explicit FragmentTracker(const CoreSettings& settings);
 
-  int32_t fileIndex;
   Fingerprint lastNew;
   Fingerprint lastOld;
   Fragment fragment;

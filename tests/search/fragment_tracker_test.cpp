@@ -96,7 +96,7 @@ TEST_F(FragmentTest, OverlapRuleInOneFile) {
                {4, 20, false}, {5, 20, true},  {5, 21, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fileIndex << ":" << c.unitIndex);
-    FragmentTracker tracker(settings, c.fileIndex);
+    FragmentTracker tracker(settings);
     Fingerprint window = old;
     window.fileIndex = c.fileIndex;
     window.unitIndex = c.unitIndex;
