@@ -217,7 +217,7 @@ const std::vector<LongOption>& LongOptions() {
        "examine files of every language, not only the six families (.js as typescript)",
        ApplyAllLanguages},
       {"jobs", OptionValue::Required, "N",
-       "read files on N threads (default: one per processor, at most 256)", ApplyJobs},
+       "read files and look them up on N threads (default: one per processor, at most 256)", ApplyJobs},
       {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
       {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
        ApplyVersion},

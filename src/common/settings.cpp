@@ -1,5 +1,7 @@
 #include "common/settings.h"
 
+#include "platform/processors.h"
+
 namespace krov {
 
 Settings activeSettings;
@@ -22,6 +24,10 @@ void ApplyPreset(CoreSettings& settings, ReportType type) {
       settings.reportSourceLines = 0;
       break;
   }
+}
+
+int32_t ReaderThreads(const CoreSettings& settings) {
+  return settings.jobs > 0 ? settings.jobs : AvailableProcessors();
 }
 
 }  // namespace krov

@@ -133,4 +133,8 @@ void ApplyPreset(CoreSettings& settings, ReportType type);
 // The settings of the current run, assigned when the walk begins.
 extern Settings activeSettings;
 
+// The threads a run works on: settings.jobs, or as many as there are
+// processors for this process when none was given.
+int32_t ReaderThreads(const CoreSettings& settings);
+
 }  // namespace krov

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "common/ascii.h"
-#include "platform/processors.h"
 #include "search/search_state.h"
 #include "text/language.h"
 
@@ -22,10 +21,6 @@ bool FilteredOut(Language language, const Settings& settings) {
 }
 
 }  // namespace
-
-int32_t ReaderThreads(const Settings& settings) {
-  return settings.jobs > 0 ? settings.jobs : AvailableProcessors();
-}
 
 Admission::Admission(const Settings& runSettings)
     : settings(runSettings), pipeline(runSettings, ReaderThreads(runSettings)) {}

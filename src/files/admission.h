@@ -10,10 +10,6 @@
 
 namespace krov {
 
-// The files read at once: settings.jobs, or as many as there are processors
-// for this process when none was given.
-int32_t ReaderThreads(const Settings& settings);
-
 class Admission {
  public:
   // Reads on settings.jobs threads, or on as many as there are processors

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <thread>
 #include <utility>
 
 namespace krov {
@@ -21,6 +22,11 @@ uint32_t Mix(uint32_t h) {
 }
 
 constexpr size_t kFirstShardSize = 8;
+// Loads in 128ths: shard k grows past kGrowthLoad + k, and announces the
+// block it will take kGrowthNotice earlier.
+constexpr size_t kLoadScale = 128;
+constexpr size_t kGrowthLoad = 88;
+constexpr size_t kGrowthNotice = 8;
 
 }  // namespace
 
@@ -77,18 +83,22 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
 }
 
 void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
-                                       std::vector<uint32_t>& found) {
+                                       std::vector<uint32_t>& found, int32_t threads) {
   const size_t count = windows.size();
   found.resize(count);  // every position is written below
   probes.resize(count);
   probesSorting.resize(count);
+  size_t shardCounts[kShards] = {};
   for (size_t i = 0; i < count; ++i) {
     const UnitWindow& w = windows[i];
-    probesSorting[i] = Probe{w.check, w.crc, w.unit, Mix(w.crc), static_cast<uint32_t>(i)};
+    const uint32_t hash = Mix(w.crc);
+    probesSorting[i] = Probe{w.check, w.crc, w.unit, hash, static_cast<uint32_t>(i)};
+    ++shardCounts[shardOf(hash)];
   }
   // A stable sort by the top 16 bits of the hash, in two counting passes of
-  // 8 bits: windows with one text keep their order, and each run of equal
-  // bits falls in one 65,536th of a shard's slots.
+  // 8 bits: windows with one text keep their order, each shard's windows
+  // come together, and each run of equal bits falls in one 65,536th of a
+  // shard's slots.
   for (const int shift : {16, 24}) {
     size_t starts[257] = {};
     for (const Probe& p : probesSorting) ++starts[((p.hash >> shift) & 0xFF) + 1];
@@ -97,46 +107,102 @@ void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
     probes.swap(probesSorting);
   }
   probes.swap(probesSorting);
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) prefetch(probes[i + kAhead].hash);
-    const Probe& p = probes[i];
-    found[p.from] = findOrInsert(p.hash, p.check, p.crc, p.unit);
+
+  // Growing takes memory, so it happens here, before any look-up: the
+  // look-ups themselves then only read and fill slots, each shard's on one
+  // thread, and cannot fail.
+  for (size_t shard = 0; shard < kShards; ++shard) makeRoom(shard, shardCounts[shard]);
+
+  // The shards in `parts` runs of about equal windows, one per thread.
+  constexpr size_t kFewestPerThread = size_t{1} << 14;
+  const size_t parts = std::min<size_t>(
+      {static_cast<size_t>(std::max(threads, 1)), kShards, count / kFewestPerThread + 1});
+  size_t partEnds[kShards] = {};
+  size_t part = 0;
+  size_t end = 0;
+  for (size_t shard = 0; shard < kShards; ++shard) {
+    end += shardCounts[shard];
+    if (end * parts >= count * (part + 1) && part + 1 < parts) partEnds[part++] = end;
+  }
+  partEnds[part] = count;
+  size_t inserted[kShards] = {};
+  const auto lookUpPart = [&](size_t k) {
+    const size_t from = k == 0 ? 0 : partEnds[k - 1];
+    inserted[k] = lookUp(probes.data() + from, probes.data() + partEnds[k], found.data());
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(part);
+  for (size_t k = 1; k <= part; ++k) {
+    try {
+      helpers.emplace_back(lookUpPart, k);
+    } catch (...) {
+      // No thread to spare: this one does that part too.
+      lookUpPart(k);
+    }
+  }
+  lookUpPart(0);
+  for (std::thread& helper : helpers) helper.join();
+  for (size_t k = 0; k <= part; ++k) entryCount += inserted[k];
+}
+
+void FingerprintIndex::makeRoom(size_t shardIndex, size_t incoming) {
+  Shard& shard = shards[shardIndex];
+  // Linear probing stays short below some three quarters full. The shards
+  // fill at one pace, so at one load they would all grow at once and want
+  // their new blocks together, more than can be made ready in time: each
+  // grows at a load of its own, from 88/128 to 103/128. Eight 128ths before
+  // that, the block that growing will take is announced, to be made ready:
+  // late enough that few such blocks wait unused when the run ends.
+  const size_t growAt = kGrowthLoad + shardIndex;
+  const size_t expectAt = growAt - kGrowthNotice;
+  // Every incoming window may be new.
+  const size_t most = shard.used + incoming;
+  size_t capacity = std::max(shard.capacity, kFirstShardSize);
+  while (most * kLoadScale > capacity * growAt) capacity *= 2;
+  if (capacity != shard.capacity) {
+    grow(shard, capacity);
+  } else if (!shard.announced && most * kLoadScale > capacity * expectAt) {
+    ExpectBlock(capacity * 2 * sizeof(Slot));
+    shard.announced = true;
   }
 }
 
-uint32_t FingerprintIndex::findOrInsert(uint32_t h, uint64_t check, uint32_t crc, uint32_t unit) {
-  Shard& shard = shards[shardOf(h)];
-  // Linear probing stays short below three quarters full. At eleven
-  // sixteenths the block that growing will take is announced, to be made
-  // ready: late enough that few such blocks wait unused when the run ends.
-  if ((shard.used + 1) * 4 > shard.capacity * 3) {
-    grow(shard);
-  } else if ((shard.used + 1) * 16 > shard.capacity * 11 &&
-             shard.used * 16 <= shard.capacity * 11) {
-    ExpectBlock(shard.capacity * 2 * sizeof(Slot));
+size_t FingerprintIndex::lookUp(const Probe* begin, const Probe* end,
+                                uint32_t* found) noexcept {
+  // Far enough ahead that many slots are on their way at once: in a big
+  // table nearly every look-up waits for memory, pages of it included.
+  constexpr ptrdiff_t kAhead = 32;
+  size_t inserted = 0;
+  for (const Probe* p = begin; p != end; ++p) {
+    if (end - p > kAhead) {
+      const Shard& ahead = shards[shardOf(p[kAhead].hash)];
+      __builtin_prefetch(&ahead.slots()[homeSlot(p[kAhead].hash, ahead.capacity)]);
+    }
+    Shard& shard = shards[shardOf(p->hash)];
+    Slot* const slots = shard.slots();
+    const size_t mask = shard.capacity - 1;
+    size_t i = homeSlot(p->hash, shard.capacity);
+    uint32_t result = 0;
+    for (; slots[i].unitPlusOne != 0; i = (i + 1) & mask) {
+      const Slot& s = slots[i];
+      if (s.crc == p->crc && checks[s.unitPlusOne - 1] == p->check) {
+        result = s.unitPlusOne;
+        break;
+      }
+    }
+    if (result == 0) {
+      // The room was made before: the shard never fills up here.
+      assert(shard.used + 1 < shard.capacity);
+      slots[i] = Slot{p->crc, p->unit + 1};
+      ++shard.used;
+      ++inserted;
+    }
+    found[p->from] = result;
   }
-  Slot* const slots = shard.slots();
-  const size_t mask = shard.capacity - 1;
-  size_t i = homeSlot(h, shard.capacity);
-  for (; slots[i].unitPlusOne != 0; i = (i + 1) & mask) {
-    const Slot& s = slots[i];
-    if (s.crc == crc && checks[s.unitPlusOne - 1] == check) return s.unitPlusOne;
-  }
-  slots[i] = Slot{crc, unit + 1};
-  ++shard.used;
-  ++entryCount;
-  return 0;
+  return inserted;
 }
 
-void FingerprintIndex::prefetch(uint32_t h) const {
-  const Shard& shard = shards[shardOf(h)];
-  if (shard.capacity == 0) return;
-  __builtin_prefetch(&shard.slots()[homeSlot(h, shard.capacity)]);
-}
-
-void FingerprintIndex::grow(Shard& shard) {
-  const size_t capacity = shard.capacity == 0 ? kFirstShardSize : shard.capacity * 2;
+void FingerprintIndex::grow(Shard& shard, size_t capacity) {
   Block bigger(capacity * sizeof(Slot));  // zero-filled: every slot empty
   Slot* const to = static_cast<Slot*>(bigger.data());
   const Slot* const from = shard.slots();
@@ -150,6 +216,7 @@ void FingerprintIndex::grow(Shard& shard) {
   }
   shard.block = std::move(bigger);
   shard.capacity = capacity;
+  shard.announced = false;
 }
 
 Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {

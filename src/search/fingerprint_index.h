@@ -49,10 +49,12 @@ class FingerprintIndex {
   // found[i] is 1 + the unit of the stored window with the text of
   // windows[i], or 0 when that text was new and windows[i] is now stored.
   // The look-ups themselves go in the order of the slots they land on, so
-  // that a big table is swept instead of probed all over; the result of
-  // each depends only on the earlier windows with the same text, which are
-  // looked up in their given order.
-  void findOrInsertAll(const std::vector<UnitWindow>& windows, std::vector<uint32_t>& found);
+  // that a big table is swept instead of probed all over, and the shards
+  // are shared out among up to `threads` threads; the result of each
+  // depends only on the earlier windows with the same text, which are
+  // looked up in their given order in the same shard.
+  void findOrInsertAll(const std::vector<UnitWindow>& windows, std::vector<uint32_t>& found,
+                       int32_t threads = 1);
 
   // The window starting at this unit of an added file.
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
@@ -87,6 +89,7 @@ class FingerprintIndex {
     Block block;
     size_t capacity = 0;
     size_t used = 0;
+    bool announced = false;  // the block of its next growth
     Slot* slots() const { return static_cast<Slot*>(block.data()); }
   };
   struct FileUnits {
@@ -125,10 +128,10 @@ class FingerprintIndex {
   // the same look-up (or -1), and is moved on to this unit's.
   WholeUnit unitAt(uint64_t unit, uint64_t fileFirstUnit, ptrdiff_t& step) const;
 
-  // One window of findOrInsertAll, by the hash of its CRC.
-  uint32_t findOrInsert(uint32_t hash, uint64_t check, uint32_t crc, uint32_t unit);
-  void prefetch(uint32_t hash) const;
-  static void grow(Shard& shard);
+  // Grows a shard, or announces the block it will grow into, so that
+  // `incoming` more windows fit below its load.
+  void makeRoom(size_t shardIndex, size_t incoming);
+  static void grow(Shard& shard, size_t capacity);
 
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
@@ -153,6 +156,9 @@ class FingerprintIndex {
     uint32_t from;  // its position in the windows given
   };
   std::vector<Probe> probes, probesSorting;  // kept for the next call
+  // Looks up the sorted windows of some shards, which have room for them
+  // all; found[from] for each. Returns how many were new.
+  size_t lookUp(const Probe* begin, const Probe* end, uint32_t* found) noexcept;
 };
 
 }  // namespace krov

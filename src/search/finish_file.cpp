@@ -111,10 +111,10 @@ bool FinishFile(RingBuffer& ringBuffer) {
   ringBuffer.releaseUnits();
   state.statistics.processedLines += ringBuffer.lastLine;
   state.statistics.processedFiles += 1;
-  // A batch a 256th of the index's size keeps the look-ups of a big run
-  // close together (a few per page of slots), for some 1 % more memory.
+  // A batch a 64th of the index's size keeps the look-ups of a big run
+  // close together (several per page of slots), for some 4 % more memory.
   constexpr size_t kFewestBatched = size_t{1} << 16;
-  if (pending.windows.size() >= std::max(kFewestBatched, state.fingerprintIndex.size() / 256)) {
+  if (pending.windows.size() >= std::max(kFewestBatched, state.fingerprintIndex.size() / 64)) {
     CommitPendingWindows();
   }
   return false;
@@ -124,7 +124,8 @@ void CommitPendingWindows() {
   SearchState& state = searchState;
   PendingWindows& pending = state.pendingWindows;
   const FingerprintIndex& index = state.fingerprintIndex;
-  state.fingerprintIndex.findOrInsertAll(pending.windows, pending.found);
+  state.fingerprintIndex.findOrInsertAll(pending.windows, pending.found,
+                                         ReaderThreads(activeSettings));
   // One tracker serves every file: flushing leaves it with no fragment, and
   // a fragment only ever grows from a match of its own file's.
   FragmentTracker tracker(activeSettings);

@@ -80,6 +80,47 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
   EXPECT_FALSE(searchState.fingerprintIndex.find(reference.begin()->first, found));
 }
 
+// Batches big enough to be shared out among threads, with texts met again
+// within a batch and across batches, and CRCs shared by different texts: on
+// any number of threads every look-up gives what an ordered map gives when
+// the windows go in one after the other.
+TEST(FingerprintIndexThreads, LookUpsOnAnyNumberOfThreadsAreThoseOfOne) {
+  constexpr uint32_t kUnits = 400000;
+  std::mt19937 random(5);
+  std::vector<UnitPlace> units(kUnits);
+  std::vector<uint64_t> checks(kUnits);
+  std::vector<FingerprintIndex::UnitWindow> windows(kUnits);
+  for (uint32_t u = 0; u < kUnits; ++u) {
+    units[u] = UnitPlace{u, static_cast<int32_t>(u + 1), 1, u};
+    // Some 150,000 texts over 100,000 CRCs.
+    const uint32_t text = random() % 150000;
+    checks[u] = text;
+    windows[u] = FingerprintIndex::UnitWindow{text, text % 100000 * 2654435761u, u};
+  }
+  std::map<std::pair<uint32_t, uint64_t>, uint32_t> first;
+  std::vector<uint32_t> expected(kUnits);
+  for (const auto& w : windows) {
+    const auto known = first.emplace(std::make_pair(w.crc, w.check), w.unit);
+    expected[w.unit] = known.second ? 0 : known.first->second + 1;
+  }
+  for (const int32_t threads : {1, 2, 3, 16, 300}) {
+    FingerprintIndex index;
+    index.addFile(0, 1, 1, units, checks);
+    std::vector<uint32_t> found;
+    std::vector<uint32_t> all;
+    // Uneven batches: the first fills empty shards, the last is small.
+    for (const auto& [from, to] : {std::pair<uint32_t, uint32_t>{0, 150000},
+                                   {150000, 390000}, {390000, kUnits}}) {
+      const std::vector<FingerprintIndex::UnitWindow> batch(windows.begin() + from,
+                                                            windows.begin() + to);
+      index.findOrInsertAll(batch, found, threads);
+      all.insert(all.end(), found.begin(), found.end());
+    }
+    EXPECT_EQ(index.size(), first.size()) << threads << " threads";
+    EXPECT_TRUE(all == expected) << threads << " threads";
+  }
+}
+
 // Offsets past 2 GiB and 4 GiB, and a jump over more than 4 GiB of skipped
 // text; lines and chars across 64 Ki, inside one window too: all come back
 // from the index whole, and the next file starts from 0 again.
