@@ -126,24 +126,11 @@ struct LargeBlockPreparer::State {
     return count;
   }
 
-  bool holdsAnnounced() const {
-    for (const auto& block : ready) {
-      if (block.first != kLargePageSize) return true;
-    }
-    return false;
-  }
-
   // What to make ready next: an announced block first, then chunks; 0 when
-  // nothing is wanted or the budget is spent. One announced block is made
-  // ready whatever its size: a big run's grown shards are bigger than the
-  // budget, and they are what the index's thread would otherwise clear
-  // page by page while the readers wait for it.
+  // nothing is wanted or the budget is spent.
   size_t nextWanted() const {
     if (starved) return 0;
-    if (!expected.empty() &&
-        (readyBytes + expected.front() <= kReadyBytes || !holdsAnnounced())) {
-      return expected.front();
-    }
+    if (!expected.empty() && readyBytes + expected.front() <= kReadyBytes) return expected.front();
     if (readyChunks() < kReadyChunks && readyBytes + kLargePageSize <= kReadyBytes) {
       return kLargePageSize;
     }

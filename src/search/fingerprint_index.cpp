@@ -108,25 +108,32 @@ void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
   }
   probes.swap(probesSorting);
 
-  // Growing takes memory, so it happens here, before any look-up: the
-  // look-ups themselves then only read and fill slots, each shard's on one
-  // thread, and cannot fail.
+  // Memory is taken here, before any look-up: the threads then only fill
+  // the grown tables and look up, each in its own shards, and cannot fail.
   for (size_t shard = 0; shard < kShards; ++shard) makeRoom(shard, shardCounts[shard]);
 
   // The shards in `parts` runs of about equal windows, one per thread.
   constexpr size_t kFewestPerThread = size_t{1} << 14;
   const size_t parts = std::min<size_t>(
       {static_cast<size_t>(std::max(threads, 1)), kShards, count / kFewestPerThread + 1});
-  size_t partEnds[kShards] = {};
+  size_t partEnds[kShards] = {};       // into probes
+  size_t partShardEnds[kShards] = {};  // into shards
   size_t part = 0;
   size_t end = 0;
   for (size_t shard = 0; shard < kShards; ++shard) {
     end += shardCounts[shard];
-    if (end * parts >= count * (part + 1) && part + 1 < parts) partEnds[part++] = end;
+    if (end * parts >= count * (part + 1) && part + 1 < parts) {
+      partEnds[part] = end;
+      partShardEnds[part++] = shard + 1;
+    }
   }
   partEnds[part] = count;
+  partShardEnds[part] = kShards;
   size_t inserted[kShards] = {};
   const auto lookUpPart = [&](size_t k) {
+    for (size_t shard = k == 0 ? 0 : partShardEnds[k - 1]; shard < partShardEnds[k]; ++shard) {
+      if (shards[shard].grownCapacity != 0) fillGrown(shards[shard]);
+    }
     const size_t from = k == 0 ? 0 : partEnds[k - 1];
     inserted[k] = lookUp(probes.data() + from, probes.data() + partEnds[k], found.data());
   };
@@ -143,9 +150,12 @@ void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
   lookUpPart(0);
   for (std::thread& helper : helpers) helper.join();
   for (size_t k = 0; k <= part; ++k) entryCount += inserted[k];
+  // The tables grown out of.
+  for (Shard& shard : shards) shard.grown = Block();
 }
 
 void FingerprintIndex::makeRoom(size_t shardIndex, size_t incoming) {
+  if (incoming == 0) return;
   Shard& shard = shards[shardIndex];
   // Linear probing stays short below some three quarters full. The shards
   // fill at one pace, so at one load they would all grow at once and want
@@ -160,7 +170,12 @@ void FingerprintIndex::makeRoom(size_t shardIndex, size_t incoming) {
   size_t capacity = std::max(shard.capacity, kFirstShardSize);
   while (most * kLoadScale > capacity * growAt) capacity *= 2;
   if (capacity != shard.capacity) {
-    grow(shard, capacity);
+    // Filled on the thread that looks the shard up: the pages of a big
+    // table are cleared as they are first written, which is much of what
+    // growing costs, and so that is shared out too.
+    shard.grown = Block(capacity * sizeof(Slot));  // zero-filled: every slot empty
+    shard.grownCapacity = capacity;
+    shard.announced = false;
   } else if (!shard.announced && most * kLoadScale > capacity * expectAt) {
     ExpectBlock(capacity * 2 * sizeof(Slot));
     shard.announced = true;
@@ -202,9 +217,9 @@ size_t FingerprintIndex::lookUp(const Probe* begin, const Probe* end,
   return inserted;
 }
 
-void FingerprintIndex::grow(Shard& shard, size_t capacity) {
-  Block bigger(capacity * sizeof(Slot));  // zero-filled: every slot empty
-  Slot* const to = static_cast<Slot*>(bigger.data());
+void FingerprintIndex::fillGrown(Shard& shard) noexcept {
+  const size_t capacity = shard.grownCapacity;
+  Slot* const to = static_cast<Slot*>(shard.grown.data());
   const Slot* const from = shard.slots();
   const size_t mask = capacity - 1;
   for (size_t k = 0; k < shard.capacity; ++k) {
@@ -214,9 +229,9 @@ void FingerprintIndex::grow(Shard& shard, size_t capacity) {
     while (to[i].unitPlusOne != 0) i = (i + 1) & mask;
     to[i] = s;
   }
-  shard.block = std::move(bigger);
+  std::swap(shard.block, shard.grown);
   shard.capacity = capacity;
-  shard.announced = false;
+  shard.grownCapacity = 0;
 }
 
 Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {

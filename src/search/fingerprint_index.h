@@ -90,6 +90,8 @@ class FingerprintIndex {
     size_t capacity = 0;
     size_t used = 0;
     bool announced = false;  // the block of its next growth
+    Block grown;             // to be filled, of grownCapacity slots
+    size_t grownCapacity = 0;
     Slot* slots() const { return static_cast<Slot*>(block.data()); }
   };
   struct FileUnits {
@@ -128,10 +130,12 @@ class FingerprintIndex {
   // the same look-up (or -1), and is moved on to this unit's.
   WholeUnit unitAt(uint64_t unit, uint64_t fileFirstUnit, ptrdiff_t& step) const;
 
-  // Grows a shard, or announces the block it will grow into, so that
-  // `incoming` more windows fit below its load.
+  // Takes the bigger table a shard will grow into, or announces it, so that
+  // `incoming` more windows fit below the shard's load.
   void makeRoom(size_t shardIndex, size_t incoming);
-  static void grow(Shard& shard, size_t capacity);
+  // Moves a shard's windows into its grown table, which it then uses; the
+  // table grown out of is left in `grown`.
+  static void fillGrown(Shard& shard) noexcept;
 
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
