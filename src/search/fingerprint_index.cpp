@@ -84,8 +84,16 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
 
 void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
                                        std::vector<uint32_t>& found, int32_t threads) {
-  const size_t count = windows.size();
-  found.resize(count);  // every position is written below
+  found.resize(windows.size());  // every position is written below
+  for (size_t from = 0; from < windows.size();) {
+    const size_t count = std::min(windows.size() - from, batchSize());
+    findOrInsertBatch(windows.data() + from, count, found.data() + from, threads);
+    from += count;
+  }
+}
+
+void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count,
+                                         uint32_t* found, int32_t threads) {
   probes.resize(count);
   probesSorting.resize(count);
   size_t shardCounts[kShards] = {};
@@ -135,7 +143,7 @@ void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
       if (shards[shard].grownCapacity != 0) fillGrown(shards[shard]);
     }
     const size_t from = k == 0 ? 0 : partEnds[k - 1];
-    inserted[k] = lookUp(probes.data() + from, probes.data() + partEnds[k], found.data());
+    inserted[k] = lookUp(probes.data() + from, probes.data() + partEnds[k], found);
   };
   std::vector<std::thread> helpers;
   helpers.reserve(part);

@@ -3,6 +3,7 @@
 // and check value. It keeps one small slot per distinct window text and
 // rebuilds the stored window's fingerprint from the units of its file, which
 // are kept once per unit instead of once per record.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,8 +54,14 @@ class FingerprintIndex {
   // are shared out among up to `threads` threads; the result of each
   // depends only on the earlier windows with the same text, which are
   // looked up in their given order in the same shard.
+  // A longer list is looked up batchSize() windows at a time, so that a
+  // huge file's windows take no more memory for sorting than a batch's.
   void findOrInsertAll(const std::vector<UnitWindow>& windows, std::vector<uint32_t>& found,
                        int32_t threads = 1);
+  // The windows worth gathering for one findOrInsertAll: a 64th of the
+  // index's size keeps the look-ups of a big run close together (several
+  // per page of slots), for some 4 % more memory.
+  size_t batchSize() const { return std::max(kFewestBatched, entryCount / 64); }
 
   // The window starting at this unit of an added file.
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
@@ -63,6 +70,10 @@ class FingerprintIndex {
   void clear();
 
  private:
+  static constexpr size_t kFewestBatched = size_t{1} << 16;
+  // Looks up windows[0, count), writing found[0, count); see findOrInsertAll.
+  void findOrInsertBatch(const UnitWindow* windows, size_t count, uint32_t* found,
+                         int32_t threads);
   // Few shards, so that the shards of a big run are large pages.
   static constexpr int kShardBits = 4;
   static constexpr size_t kShards = size_t{1} << kShardBits;

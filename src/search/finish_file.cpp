@@ -111,10 +111,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
   ringBuffer.releaseUnits();
   state.statistics.processedLines += ringBuffer.lastLine;
   state.statistics.processedFiles += 1;
-  // A batch a 64th of the index's size keeps the look-ups of a big run
-  // close together (several per page of slots), for some 4 % more memory.
-  constexpr size_t kFewestBatched = size_t{1} << 16;
-  if (pending.windows.size() >= std::max(kFewestBatched, state.fingerprintIndex.size() / 64)) {
+  if (pending.windows.size() >= state.fingerprintIndex.batchSize()) {
     CommitPendingWindows();
   }
   return false;
