@@ -94,13 +94,21 @@ void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
 
 void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count,
                                          uint32_t* found, int32_t threads) {
-  probes.resize(count);
-  probesSorting.resize(count);
+  // Never shrunk: a batch's remainder is often small, and the next batch
+  // would pay for setting the elements up again.
+  if (probes.size() < count) {
+    probes.resize(count);
+    probesSorting.resize(count);
+  }
+  // The windows as given, and after both passes in order; the first pass
+  // writes to `between`.
+  Probe* const order = probesSorting.data();
+  Probe* const between = probes.data();
   size_t shardCounts[kShards] = {};
   for (size_t i = 0; i < count; ++i) {
     const UnitWindow& w = windows[i];
     const uint32_t hash = Mix(w.crc);
-    probesSorting[i] = Probe{w.check, w.crc, w.unit, hash, static_cast<uint32_t>(i)};
+    order[i] = Probe{w.check, w.crc, w.unit, hash, static_cast<uint32_t>(i)};
     ++shardCounts[shardOf(hash)];
   }
   // A stable sort by the top 16 bits of the hash, in two counting passes of
@@ -108,13 +116,13 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
   // come together, and each run of equal bits falls in one 65,536th of a
   // shard's slots.
   for (const int shift : {16, 24}) {
+    const Probe* const from = shift == 16 ? order : between;
+    Probe* const to = shift == 16 ? between : order;
     size_t starts[257] = {};
-    for (const Probe& p : probesSorting) ++starts[((p.hash >> shift) & 0xFF) + 1];
+    for (size_t i = 0; i < count; ++i) ++starts[((from[i].hash >> shift) & 0xFF) + 1];
     for (size_t b = 1; b <= 256; ++b) starts[b] += starts[b - 1];
-    for (const Probe& p : probesSorting) probes[starts[(p.hash >> shift) & 0xFF]++] = p;
-    probes.swap(probesSorting);
+    for (size_t i = 0; i < count; ++i) to[starts[(from[i].hash >> shift) & 0xFF]++] = from[i];
   }
-  probes.swap(probesSorting);
 
   // Memory is taken here, before any look-up: the threads then only fill
   // the grown tables and look up, each in its own shards, and cannot fail.
@@ -124,7 +132,7 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
   constexpr size_t kFewestPerThread = size_t{1} << 14;
   const size_t parts = std::min<size_t>(
       {static_cast<size_t>(std::max(threads, 1)), kShards, count / kFewestPerThread + 1});
-  size_t partEnds[kShards] = {};       // into probes
+  size_t partEnds[kShards] = {};       // into order
   size_t partShardEnds[kShards] = {};  // into shards
   size_t part = 0;
   size_t end = 0;
@@ -143,7 +151,7 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
       if (shards[shard].grownCapacity != 0) fillGrown(shards[shard]);
     }
     const size_t from = k == 0 ? 0 : partEnds[k - 1];
-    inserted[k] = lookUp(probes.data() + from, probes.data() + partEnds[k], found);
+    inserted[k] = lookUp(order + from, order + partEnds[k], found);
   };
   std::vector<std::thread> helpers;
   helpers.reserve(part);
