@@ -70,16 +70,22 @@ bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
   const uint32_t h = Mix(key.crc);
   const Shard& shard = shards[shardOf(h)];
   if (shard.capacity == 0) return false;
+  const Slot& s = shard.slots()[slotFor(shard, h, key.crc, key.check)];
+  if (s.unitPlusOne == 0) return false;
+  entry = windowAt(s.unitPlusOne - 1, s.crc);
+  return true;
+}
+
+size_t FingerprintIndex::slotFor(const Shard& shard, uint32_t hash, uint32_t crc,
+                                 uint64_t check) const {
   const Slot* const slots = shard.slots();
   const size_t mask = shard.capacity - 1;
-  for (size_t i = homeSlot(h, shard.capacity);; i = (i + 1) & mask) {
-    const Slot& s = slots[i];
-    if (s.unitPlusOne == 0) return false;
-    if (s.crc == key.crc && checks[s.unitPlusOne - 1] == key.check) {
-      entry = windowAt(s.unitPlusOne - 1, s.crc);
-      return true;
-    }
+  size_t i = homeSlot(hash, shard.capacity);
+  while (slots[i].unitPlusOne != 0 &&
+         (slots[i].crc != crc || checks[slots[i].unitPlusOne - 1] != check)) {
+    i = (i + 1) & mask;
   }
+  return i;
 }
 
 void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
@@ -148,7 +154,7 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
   size_t inserted[kShards] = {};
   const auto lookUpPart = [&](size_t k) {
     for (size_t shard = k == 0 ? 0 : partShardEnds[k - 1]; shard < partShardEnds[k]; ++shard) {
-      if (shards[shard].grownCapacity != 0) fillGrown(shards[shard]);
+      if (shards[shard].grown.data() != nullptr) fillGrown(shards[shard]);
     }
     const size_t from = k == 0 ? 0 : partEnds[k - 1];
     inserted[k] = lookUp(order + from, order + partEnds[k], found);
@@ -190,7 +196,6 @@ void FingerprintIndex::makeRoom(size_t shardIndex, size_t incoming) {
     // table are cleared as they are first written, which is much of what
     // growing costs, and so that is shared out too.
     shard.grown = Block(capacity * sizeof(Slot));  // zero-filled: every slot empty
-    shard.grownCapacity = capacity;
     shard.announced = false;
   } else if (!shard.announced && most * kLoadScale > capacity * expectAt) {
     ExpectBlock(capacity * 2 * sizeof(Slot));
@@ -210,31 +215,21 @@ size_t FingerprintIndex::lookUp(const Probe* begin, const Probe* end,
       __builtin_prefetch(&ahead.slots()[homeSlot(p[kAhead].hash, ahead.capacity)]);
     }
     Shard& shard = shards[shardOf(p->hash)];
-    Slot* const slots = shard.slots();
-    const size_t mask = shard.capacity - 1;
-    size_t i = homeSlot(p->hash, shard.capacity);
-    uint32_t result = 0;
-    for (; slots[i].unitPlusOne != 0; i = (i + 1) & mask) {
-      const Slot& s = slots[i];
-      if (s.crc == p->crc && checks[s.unitPlusOne - 1] == p->check) {
-        result = s.unitPlusOne;
-        break;
-      }
-    }
-    if (result == 0) {
+    Slot& s = shard.slots()[slotFor(shard, p->hash, p->crc, p->check)];
+    found[p->from] = s.unitPlusOne;
+    if (s.unitPlusOne == 0) {
       // The room was made before: the shard never fills up here.
       assert(shard.used + 1 < shard.capacity);
-      slots[i] = Slot{p->crc, p->unit + 1};
+      s = Slot{p->crc, p->unit + 1};
       ++shard.used;
       ++inserted;
     }
-    found[p->from] = result;
   }
   return inserted;
 }
 
 void FingerprintIndex::fillGrown(Shard& shard) noexcept {
-  const size_t capacity = shard.grownCapacity;
+  const size_t capacity = shard.grown.size() / sizeof(Slot);
   Slot* const to = static_cast<Slot*>(shard.grown.data());
   const Slot* const from = shard.slots();
   const size_t mask = capacity - 1;
@@ -247,7 +242,6 @@ void FingerprintIndex::fillGrown(Shard& shard) noexcept {
   }
   std::swap(shard.block, shard.grown);
   shard.capacity = capacity;
-  shard.grownCapacity = 0;
 }
 
 Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {

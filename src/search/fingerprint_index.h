@@ -101,8 +101,7 @@ class FingerprintIndex {
     size_t capacity = 0;
     size_t used = 0;
     bool announced = false;  // the block of its next growth
-    Block grown;             // to be filled, of grownCapacity slots
-    size_t grownCapacity = 0;
+    Block grown;             // the bigger table to be filled, if any
     Slot* slots() const { return static_cast<Slot*>(block.data()); }
   };
   struct FileUnits {
@@ -141,6 +140,9 @@ class FingerprintIndex {
   // the same look-up (or -1), and is moved on to this unit's.
   WholeUnit unitAt(uint64_t unit, uint64_t fileFirstUnit, ptrdiff_t& step) const;
 
+  // The slot holding a window with this text, or the empty slot where it
+  // would go; the shard has at least one empty slot.
+  size_t slotFor(const Shard& shard, uint32_t hash, uint32_t crc, uint64_t check) const;
   // Takes the bigger table a shard will grow into, or announces it, so that
   // `incoming` more windows fit below the shard's load.
   void makeRoom(size_t shardIndex, size_t incoming);
