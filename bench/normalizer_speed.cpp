@@ -19,7 +19,7 @@ namespace {
 class CountingSink final : public krov::BasicRingBuffer {
  public:
   using BasicRingBuffer::BasicRingBuffer;
-  void pushUnit(int32_t, int32_t, const char*, int32_t length) override {
+  void pushUnit(int32_t, int64_t, const char*, int32_t length) override {
     ++units;
     bytes += length;
   }

@@ -176,6 +176,7 @@ class Normalizer {
     }
     buildTable();
     if (settings.ignoreImports && row.imports[0].opening != nullptr) imports = row.imports;
+    plainLines = !wordMode && imports == nullptr && !maskIdentifiers && !maskLiterals;
   }
 
   int run();
@@ -211,6 +212,7 @@ class Normalizer {
   bool closesLineBlock();
   Current skipLineBlock();
   int extendRun();
+  int extendLine();
   void maskWord();
   void skipUntil(uint16_t stops);
   void skipCommentUntil(uint16_t stops);
@@ -246,6 +248,9 @@ class Normalizer {
   const KeywordSet* const keywords;
   const bool maskIdentifiers;
   const bool maskLiterals;
+  // Line mode with no tokens masked or held back: a line's words, blanks and
+  // punctuation need nothing but the unit (extendLine).
+  bool plainLines = false;
   // A constant was just passed over (--ignore-literals): its mark is the
   // next token, placed where the constant began.
   bool literalPassed = false;
@@ -422,10 +427,81 @@ int Normalizer::run() {
       if (const int result = completeToken(current.cls); result != 0) return result;
       startToken(current);
     }
-    if (tokenClass == CharClass::Word || tokenClass == CharClass::Space) {
+    if (plainLines && tokenClass != CharClass::LineBreak) {
+      if (const int result = extendLine(); result != 0) return result;
+    } else if (tokenClass == CharClass::Word || tokenClass == CharClass::Space) {
       if (const int result = extendRun(); result != 0) return result;
     }
   }
+}
+
+// Line mode spends most of its bytes on runs of words, blanks and
+// punctuation; this takes them straight from the reader's buffer, each byte
+// exactly as run() and completeToken() would (the same unit, the same
+// limits), until a byte that needs more: a line feed, a possible comment or
+// constant opener, a binary byte, or the buffer's end.
+int Normalizer::extendLine() {
+  const unsigned char* p = reader.unreadBegin();
+  const unsigned char* const end = reader.unreadEnd();
+  CharClass cls = tokenClass;
+  if (cls != CharClass::Word && cls != CharClass::Space && cls != CharClass::Punctuation) return 0;
+  int line = lineLength;
+  int length = tokenLength;
+  CharClass previous = previousTaken;
+  bool started = false;
+  int result = 0;
+  while (p != end) {
+    const ByteInfo info = table[*p];
+    if (info.cls == cls && cls != CharClass::Punctuation) {
+      ++p;
+      unit[line + length++] = info.byte;
+      if (length == kUnitLimit) {
+        result = -2;
+        break;
+      }
+      continue;
+    }
+    if (info.cls != CharClass::Word && info.cls != CharClass::Space &&
+        info.cls != CharClass::Punctuation) {
+      break;
+    }
+    ++p;
+    if (cls != CharClass::Space) {
+      if (line + length >= kUnitLimit) {
+        result = -4;
+        break;
+      }
+      line += length;
+      previous = cls;
+    } else if (!compress) {
+      if (line + length >= kUnitLimit) {
+        result = -4;
+        break;
+      }
+      line += length;
+    } else if (previous == CharClass::Word && info.cls == CharClass::Word) {
+      // A blank survives only between two words.
+      if (line + 1 >= kUnitLimit) {
+        result = -3;
+        break;
+      }
+      unit[line++] = ' ';
+    }
+    cls = info.cls;
+    unit[line] = info.byte;
+    length = 1;
+    started = true;
+  }
+  reader.skip(p);
+  lineLength = line;
+  tokenLength = length;
+  tokenClass = cls;
+  previousTaken = previous;
+  if (started) {
+    tokenLine = lineCount + 1;
+    tokenOffset = bytePosition;
+  }
+  return result;
 }
 
 // Takes the rest of a run of word or space bytes straight from the reader's
