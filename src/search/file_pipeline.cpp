@@ -187,7 +187,9 @@ void FilePipeline::readSlot(Slot& slot, std::unique_lock<std::mutex>& lock) {
   if (!lock.owns_lock()) lock.lock();
   slot.result = std::move(result);
   slot.done = true;
-  done.notify_all();
+  // The commit only ever waits for the oldest slot; waking it for another
+  // would only send it back to sleep.
+  if (slots.front().get() == &slot) done.notify_all();
 }
 
 }  // namespace krov
