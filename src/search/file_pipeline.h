@@ -63,8 +63,11 @@ class FilePipeline {
 
   // Files read ahead of the commit at most, and bytes of files being read
   // or waiting to be committed: what is in flight never holds more (the
-  // next file to commit is always read, however large).
-  static constexpr size_t kFilesAhead = 128;
+  // next file to commit is always read, however large). While the commit
+  // looks up a batch of windows, the readers go on only as far as the files
+  // ahead allow: with small files 128 were read within the look-up and the
+  // readers then waited; 256 keep them busy, and more only churn memory.
+  static constexpr size_t kFilesAhead = 256;
   static constexpr int64_t kBytesAhead = int64_t{16} << 20;
   static constexpr int32_t kMaxReaders = 256;
 
