@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace krov {
 namespace {
@@ -31,16 +28,6 @@ uint32_t Reflect(uint32_t v) {
   return r;
 }
 
-// The reflected 64-bit product of two reflected polynomials keeps its
-// high-degree half in the low word; four zero-byte steps of the register
-// bring that half below x^32.
-uint32_t Reduce(const uint32_t (&slicing)[8][256], uint64_t product) {
-  const uint32_t low = static_cast<uint32_t>(product);
-  return static_cast<uint32_t>(product >> 32) ^ slicing[3][low & 0xFFu] ^
-         slicing[2][(low >> 8) & 0xFFu] ^ slicing[1][(low >> 16) & 0xFFu] ^
-         slicing[0][low >> 24];
-}
-
 uint32_t MultiplyWith(const uint32_t (&slicing)[8][256], uint32_t a, uint32_t b) {
   uint64_t nibble[16];
   nibble[0] = 0;
@@ -49,19 +36,16 @@ uint32_t MultiplyWith(const uint32_t (&slicing)[8][256], uint32_t a, uint32_t b)
   }
   uint64_t product = 0;
   for (int shift = 0; shift < 32; shift += 4) product ^= nibble[(a >> shift) & 15u] << shift;
-  return Reduce(slicing, product << 1);
+  // The reflected 64-bit product keeps its high-degree half in the low
+  // word; four zero-byte steps of the register bring that half below x^32.
+  product <<= 1;
+  const uint32_t low = static_cast<uint32_t>(product);
+  return static_cast<uint32_t>(product >> 32) ^ slicing[3][low & 0xFFu] ^
+         slicing[2][(low >> 8) & 0xFFu] ^ slicing[1][(low >> 16) & 0xFFu] ^
+         slicing[0][low >> 24];
 }
 
 #if defined(__x86_64__)
-// The same product with the processor's carry-less multiply, several times
-// faster; a window costs five of these.
-__attribute__((target("pclmul"))) uint32_t MultiplyWithClmul(
-    const uint32_t (&slicing)[8][256], uint32_t a, uint32_t b) {
-  const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(a)),
-                                               _mm_cvtsi32_si128(static_cast<int>(b)), 0);
-  return Reduce(slicing, static_cast<uint64_t>(_mm_cvtsi128_si64(product)) << 1);
-}
-
 const bool kHasClmul = [] {
   __builtin_cpu_init();  // may run before the run-time library's own start-up
   return __builtin_cpu_supports("pclmul") != 0;
@@ -141,12 +125,20 @@ uint32_t Crc32(uint32_t crc, const void* data, size_t length) {
   return ~crc;
 }
 
-uint32_t Crc32Multiply(uint32_t a, uint32_t b) {
+Crc32Multiplier::Crc32Multiplier()
+    : slicing(CrcTables().slicing),
+      power(CrcTables().power),
+      inversePower(CrcTables().inversePower),
+      tableSize(kPowerTableSize),
 #if defined(__x86_64__)
-  if (kHasClmul) return MultiplyWithClmul(CrcTables().slicing, a, b);
-#endif
-  return MultiplyWith(CrcTables().slicing, a, b);
+      clmul(kHasClmul) {
 }
+#else
+      clmul(false) {
+}
+#endif
+
+uint32_t Crc32Multiply(uint32_t a, uint32_t b) { return Crc32Multiplier()(a, b); }
 
 uint32_t Crc32MultiplyPortable(uint32_t a, uint32_t b) {
   return MultiplyWith(CrcTables().slicing, a, b);

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace krov {
 
 uint32_t Crc32(uint32_t crc, const void* data, size_t length);
@@ -23,6 +27,51 @@ uint32_t Crc32MultiplyPortable(uint32_t a, uint32_t b);
 // x^(8n), the factor that moves a CRC past n further bytes, and its inverse.
 uint32_t Crc32BytePower(uint64_t n);
 uint32_t Crc32InverseBytePower(uint64_t n);
+
+// The same products and powers inline, for a loop that takes several per
+// step (a ring buffer's unit takes five): the tables and whether the
+// processor has a carry-less multiply are looked up once, when the
+// multiplier is made, instead of at every product behind a call.
+class Crc32Multiplier {
+ public:
+  Crc32Multiplier();
+
+  uint32_t operator()(uint32_t a, uint32_t b) const {
+#if defined(__x86_64__)
+    if (clmul) {
+      __m128i product = _mm_cvtsi32_si128(static_cast<int>(a));
+      const __m128i factor = _mm_cvtsi32_si128(static_cast<int>(b));
+      // Written out as an instruction: this code is built for every x86-64
+      // processor, and the instruction runs only where `clmul` says it exists.
+      __asm__("pclmulqdq $0, %1, %0" : "+x"(product) : "x"(factor));
+      return reduce(static_cast<uint64_t>(_mm_cvtsi128_si64(product)) << 1);
+    }
+#endif
+    return Crc32MultiplyPortable(a, b);
+  }
+
+  uint32_t bytePower(uint64_t n) const { return n < tableSize ? power[n] : Crc32BytePower(n); }
+  uint32_t inverseBytePower(uint64_t n) const {
+    return n < tableSize ? inversePower[n] : Crc32InverseBytePower(n);
+  }
+
+ private:
+  // The reflected 64-bit product of two reflected polynomials keeps its
+  // high-degree half in the low word; four zero-byte steps of the register
+  // bring that half below x^32.
+  uint32_t reduce(uint64_t product) const {
+    const uint32_t low = static_cast<uint32_t>(product);
+    return static_cast<uint32_t>(product >> 32) ^ slicing[3][low & 0xFFu] ^
+           slicing[2][(low >> 8) & 0xFFu] ^ slicing[1][(low >> 16) & 0xFFu] ^
+           slicing[0][low >> 24];
+  }
+
+  const uint32_t (*slicing)[256];
+  const uint32_t* power;
+  const uint32_t* inversePower;
+  uint64_t tableSize;
+  bool clmul;
+};
 
 // The CRC-32 of a followed by b, from the two CRCs and the length of b.
 inline uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB) {

@@ -83,16 +83,16 @@ void RingBuffer::pushUnit(int32_t lineNumber, int64_t offset, const char* text,
   }
   // Moving a value past this unit's bytes: needed for the whole text and for
   // the running sums alike.
-  const uint32_t crcPower = Crc32BytePower(static_cast<uint32_t>(fullLength));
+  const uint32_t crcPower = crcProduct.bytePower(static_cast<uint32_t>(fullLength));
   const uint64_t checkPower = CheckBytePower(static_cast<uint32_t>(fullLength));
-  runningCrc = Crc32Multiply(runningCrc, crcPower) ^ unitCrc;
+  runningCrc = crcProduct(runningCrc, crcPower) ^ unitCrc;
   runningCheck = CheckAdd(CheckMultiply(runningCheck, checkPower), unitCheck);
 
   slot = unitCount % kSlots;
   units.push_back(UnitPlace{offset, lineNumber, fullLength, charsSoFar});
   charsSoFar += static_cast<uint32_t>(fullLength);
-  prefixCrc ^= Crc32Multiply(unitCrc, crcFactor);
-  crcFactor = Crc32Multiply(crcFactor, crcPower);
+  prefixCrc ^= crcProduct(unitCrc, crcFactor);
+  crcFactor = crcProduct(crcFactor, crcPower);
   prefixCheck = CheckAdd(prefixCheck, CheckMultiply(unitCheck, checkFactor));
   checkFactor = CheckMultiply(checkFactor, checkPower);
   slotLength[slot] = fullLength;
@@ -110,12 +110,12 @@ void RingBuffer::pushUnit(int32_t lineNumber, int64_t offset, const char* text,
       crcSum ^= slotPrefixCrc[before];
       checkSum = CheckSubtract(checkSum, slotPrefixCheck[before]);
     }
-    windowCrcs.push_back(Crc32Multiply(crcSum, firstCrcFactor));
+    windowCrcs.push_back(crcProduct(crcSum, firstCrcFactor));
     windowChecks.push_back(FinishCheck(CheckMultiply(checkSum, firstCheckFactor)));
     // The next window starts one unit later.
     const int32_t firstLength = slotLength[first % kSlots];
-    firstCrcFactor =
-        Crc32Multiply(firstCrcFactor, Crc32InverseBytePower(static_cast<uint32_t>(firstLength)));
+    firstCrcFactor = crcProduct(firstCrcFactor,
+                                crcProduct.inverseBytePower(static_cast<uint32_t>(firstLength)));
     firstCheckFactor = CheckMultiply(firstCheckFactor,
                                      CheckInverseBytePower(static_cast<uint32_t>(firstLength)));
   }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "search/crc32.h"
 #include "search/fingerprint.h"
 #include "search/fingerprint_index.h"
 #include "text/unit_sink.h"
@@ -97,6 +98,7 @@ class RingBuffer final : public BasicRingBuffer {
 
  private:
   SpareVectors* spare;
+  Crc32Multiplier crcProduct;
   int32_t windowUnits;
   uint32_t charsSoFar = 0;
   // Running sums over the units j so far of value(j) * factor^(chars before
