@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace krov {
 namespace {
 
@@ -36,13 +35,7 @@ uint32_t MultiplyWith(const uint32_t (&slicing)[8][256], uint32_t a, uint32_t b)
   }
   uint64_t product = 0;
   for (int shift = 0; shift < 32; shift += 4) product ^= nibble[(a >> shift) & 15u] << shift;
-  // The reflected 64-bit product keeps its high-degree half in the low
-  // word; four zero-byte steps of the register bring that half below x^32.
-  product <<= 1;
-  const uint32_t low = static_cast<uint32_t>(product);
-  return static_cast<uint32_t>(product >> 32) ^ slicing[3][low & 0xFFu] ^
-         slicing[2][(low >> 8) & 0xFFu] ^ slicing[1][(low >> 16) & 0xFFu] ^
-         slicing[0][low >> 24];
+  return Crc32Multiplier::Reduce(slicing, product << 1);
 }
 
 #if defined(__x86_64__)

@@ -44,7 +44,7 @@ class Crc32Multiplier {
       // Written out as an instruction: this code is built for every x86-64
       // processor, and the instruction runs only where `clmul` says it exists.
       __asm__("pclmulqdq $0, %1, %0" : "+x"(product) : "x"(factor));
-      return reduce(static_cast<uint64_t>(_mm_cvtsi128_si64(product)) << 1);
+      return Reduce(slicing, static_cast<uint64_t>(_mm_cvtsi128_si64(product)) << 1);
     }
 #endif
     return Crc32MultiplyPortable(a, b);
@@ -55,17 +55,17 @@ class Crc32Multiplier {
     return n < tableSize ? inversePower[n] : Crc32InverseBytePower(n);
   }
 
- private:
   // The reflected 64-bit product of two reflected polynomials keeps its
   // high-degree half in the low word; four zero-byte steps of the register
-  // bring that half below x^32.
-  uint32_t reduce(uint64_t product) const {
+  // (`slicing`, the CRC's tables) bring that half below x^32.
+  static uint32_t Reduce(const uint32_t (*slicing)[256], uint64_t product) {
     const uint32_t low = static_cast<uint32_t>(product);
     return static_cast<uint32_t>(product >> 32) ^ slicing[3][low & 0xFFu] ^
            slicing[2][(low >> 8) & 0xFFu] ^ slicing[1][(low >> 16) & 0xFFu] ^
            slicing[0][low >> 24];
   }
 
+ private:
   const uint32_t (*slicing)[256];
   const uint32_t* power;
   const uint32_t* inversePower;
