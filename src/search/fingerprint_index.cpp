@@ -106,29 +106,29 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
     probes.resize(count);
     probesSorting.resize(count);
   }
-  // The windows as given, and after both passes in order; the first pass
-  // writes to `between`.
+  // A stable counting sort by the top 8 bits of the hash: windows with one
+  // text keep their order, and each shard's windows come together, in 16
+  // runs that each fall in one 16th of the shard's slots. (Sorting by 16
+  // bits in a second pass, so that each run fell in a 65,536th, cost more
+  // than it saved: even then most look-ups of a batch met a cache line of
+  // their own.)
+  static_assert(kShardBits <= 8, "a shard is a run of whole buckets");
+  constexpr int kBucketShift = 24;
+  Probe* const given = probes.data();
   Probe* const order = probesSorting.data();
-  Probe* const between = probes.data();
-  size_t shardCounts[kShards] = {};
+  size_t starts[257] = {};
   for (size_t i = 0; i < count; ++i) {
     const UnitWindow& w = windows[i];
     const uint32_t hash = Mix(w.crc);
-    order[i] = Probe{w.check, w.crc, w.unit, hash, static_cast<uint32_t>(i)};
-    ++shardCounts[shardOf(hash)];
+    given[i] = Probe{w.check, w.crc, w.unit, hash, static_cast<uint32_t>(i)};
+    ++starts[(hash >> kBucketShift) + 1];
   }
-  // A stable sort by the top 16 bits of the hash, in two counting passes of
-  // 8 bits: windows with one text keep their order, each shard's windows
-  // come together, and each run of equal bits falls in one 65,536th of a
-  // shard's slots.
-  for (const int shift : {16, 24}) {
-    const Probe* const from = shift == 16 ? order : between;
-    Probe* const to = shift == 16 ? between : order;
-    size_t starts[257] = {};
-    for (size_t i = 0; i < count; ++i) ++starts[((from[i].hash >> shift) & 0xFF) + 1];
-    for (size_t b = 1; b <= 256; ++b) starts[b] += starts[b - 1];
-    for (size_t i = 0; i < count; ++i) to[starts[(from[i].hash >> shift) & 0xFF]++] = from[i];
+  size_t shardCounts[kShards] = {};
+  for (size_t b = 1; b <= 256; ++b) {
+    shardCounts[(b - 1) >> (8 - kShardBits)] += starts[b];
+    starts[b] += starts[b - 1];
   }
+  for (size_t i = 0; i < count; ++i) order[starts[given[i].hash >> kBucketShift]++] = given[i];
 
   // Memory is taken here, before any look-up: the threads then only fill
   // the grown tables and look up, each in its own shards, and cannot fail.
