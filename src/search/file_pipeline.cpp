@@ -69,7 +69,12 @@ void CommitFile(const FileJob& job, ReadResult& result) {
 
 FilePipeline::FilePipeline(const CoreSettings& runSettings, int32_t readerCount)
     : settings(runSettings),
-      spare(readerCount > 1 ? static_cast<size_t>(std::min(readerCount, kMaxReaders)) + 2 : 1) {
+      // Every file read ahead takes a set of vectors, and a set made anew
+      // grows by copying into fresh memory: enough are kept for all of them,
+      // up to a bound on what they hold.
+      spare(readerCount > 1 ? kFilesAhead + static_cast<size_t>(std::min(readerCount, kMaxReaders))
+                            : 1,
+            kSpareBytes) {
   const int32_t count = std::min(readerCount, kMaxReaders);
   if (count <= 1) return;
   readers.reserve(static_cast<size_t>(count));

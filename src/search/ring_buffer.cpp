@@ -13,6 +13,12 @@ namespace {
 // does not hold its memory to the end of the run.
 constexpr size_t kSpareUnits = size_t{1} << 18;
 
+size_t CapacityBytes(const UnitVectors& vectors) {
+  return vectors.units.capacity() * sizeof(UnitPlace) +
+         vectors.windowCrcs.capacity() * sizeof(uint32_t) +
+         vectors.windowChecks.capacity() * sizeof(uint64_t);
+}
+
 }  // namespace
 
 void SpareVectors::take(UnitVectors& vectors) {
@@ -20,6 +26,7 @@ void SpareVectors::take(UnitVectors& vectors) {
   if (kept.empty()) return;
   vectors = std::move(kept.back());
   kept.pop_back();
+  keptBytes -= CapacityBytes(vectors);
 }
 
 void SpareVectors::give(UnitVectors& vectors) {
@@ -27,9 +34,11 @@ void SpareVectors::give(UnitVectors& vectors) {
   vectors.windowCrcs.clear();
   vectors.windowChecks.clear();
   if (vectors.units.capacity() == 0 || vectors.units.capacity() > kSpareUnits) return;
+  const size_t bytes = CapacityBytes(vectors);
   const std::lock_guard<std::mutex> lock(mutex);
-  if (kept.size() < keep) {
+  if (kept.size() < keep && keptBytes + bytes <= keepBytes) {
     kept.push_back(std::move(vectors));
+    keptBytes += bytes;
     return;
   }
   // Full: a bigger set takes the place of the smallest kept one.
@@ -37,8 +46,12 @@ void SpareVectors::give(UnitVectors& vectors) {
       kept.begin(), kept.end(), [](const UnitVectors& a, const UnitVectors& b) {
         return a.units.capacity() < b.units.capacity();
       });
-  if (smallest != kept.end() && smallest->units.capacity() < vectors.units.capacity()) {
+  if (smallest == kept.end()) return;
+  const size_t smallestBytes = CapacityBytes(*smallest);
+  if (smallest->units.capacity() < vectors.units.capacity() &&
+      keptBytes - smallestBytes + bytes <= keepBytes) {
     std::swap(*smallest, vectors);
+    keptBytes += bytes - smallestBytes;
   }
 }
 

@@ -26,8 +26,9 @@ struct UnitVectors {
 // readers take from it and the commit gives back, on any thread.
 class SpareVectors {
  public:
-  // At most `keep` sets are held; more would only hold memory.
-  explicit SpareVectors(size_t keep) : keep(keep) {}
+  // At most `keep` sets and `keepBytes` of their capacity are held; more
+  // would only hold memory.
+  SpareVectors(size_t keep, size_t keepBytes) : keep(keep), keepBytes(keepBytes) {}
   // Swaps a kept set (or empty vectors) into `vectors`, which are empty.
   void take(UnitVectors& vectors);
   // Keeps the emptied vectors when they are small enough to be worth it.
@@ -37,6 +38,8 @@ class SpareVectors {
   std::mutex mutex;
   std::vector<UnitVectors> kept;
   size_t keep;
+  size_t keepBytes;
+  size_t keptBytes = 0;
 };
 
 class RingBuffer final : public BasicRingBuffer {

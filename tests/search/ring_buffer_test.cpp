@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,6 +150,55 @@ TEST(RingBufferTest, FirstWindowNeedsNUnits) {
   Push(eight, units);
   ASSERT_EQ(eight.fingerprintCount(), 1u);
   EXPECT_EQ(eight.fingerprint(0).unitIndex, 0);
+}
+
+// Sets given back are handed out again, but the pool never holds more sets
+// or more bytes of capacity than it was given as bounds; a bigger set may
+// take the place of a smaller one within them.
+TEST(SpareVectorsTest, KeepsSetsWithinItsBounds) {
+  const auto setOf = [](size_t units) {
+    UnitVectors vectors;
+    vectors.units.reserve(units);
+    vectors.windowCrcs.reserve(units);
+    vectors.windowChecks.reserve(units);
+    return vectors;
+  };
+  const auto bytesOf = [](const UnitVectors& v) {
+    return v.units.capacity() * sizeof(UnitPlace) + v.windowCrcs.capacity() * 4 +
+           v.windowChecks.capacity() * 8;
+  };
+  const size_t oneSet = bytesOf(setOf(1000));
+  SpareVectors spare(10, 3 * oneSet + oneSet / 2);
+  for (size_t units : {1000, 1000, 1000, 1000, 500, 2000}) {
+    UnitVectors vectors = setOf(units);
+    spare.give(vectors);
+  }
+  std::vector<size_t> handedOut;
+  size_t bytes = 0;
+  for (;;) {
+    UnitVectors vectors;
+    spare.take(vectors);
+    if (vectors.units.capacity() == 0) break;
+    EXPECT_TRUE(vectors.units.empty());
+    handedOut.push_back(vectors.units.capacity());
+    bytes += bytesOf(vectors);
+  }
+  // The fourth 1000 and the 2000 would pass the byte bound; the 500 fits.
+  std::sort(handedOut.begin(), handedOut.end());
+  EXPECT_EQ(handedOut, (std::vector<size_t>{500, 1000, 1000, 1000}));
+  EXPECT_LE(bytes, 3 * oneSet + oneSet / 2);
+
+  SpareVectors two(2, size_t{1} << 30);
+  for (size_t units : {100, 300, 200}) {
+    UnitVectors vectors = setOf(units);
+    two.give(vectors);
+  }
+  std::vector<size_t> kept;
+  for (UnitVectors vectors; two.take(vectors), vectors.units.capacity() != 0; vectors = {}) {
+    kept.push_back(vectors.units.capacity());
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<size_t>{200, 300}));
 }
 
 }  // namespace
