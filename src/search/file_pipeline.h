@@ -70,8 +70,10 @@ class FilePipeline {
   static constexpr size_t kFilesAhead = 256;
   static constexpr int64_t kBytesAhead = int64_t{16} << 20;
   static constexpr int32_t kMaxReaders = 256;
-  // What the vectors kept for later files may hold.
-  static constexpr size_t kSpareBytes = size_t{64} << 20;
+  // What the vectors kept for later files may hold: enough for a tree of
+  // small files; 64 MiB was no faster and held 40 MB more at the peak of
+  // word mode over /usr/include.
+  static constexpr size_t kSpareBytes = size_t{16} << 20;
 
  private:
   struct Slot {
