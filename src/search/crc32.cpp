@@ -6,17 +6,14 @@ namespace krov {
 namespace {
 
 constexpr uint32_t kPolynomial = 0xEDB88320u;
-// Lengths up to this many bytes find their powers in a table; every unit
-// the normaliser makes (at most 3199 bytes and the " \n" suffix) does.
-constexpr size_t kPowerTableSize = 4096;
 
 struct Tables {
   // slicing[k][b]: the CRC register change of byte b followed by k zero
   // bytes; slicing[0] is the usual byte table.
   uint32_t slicing[8][256];
-  uint32_t power[kPowerTableSize];         // x^(8n)
-  uint32_t inversePower[kPowerTableSize];  // x^(-8n)
-  uint32_t power2[64];                     // x^(8 * 2^k), for longer texts
+  uint32_t power[kCrc32PowerTableSize];         // x^(8n)
+  uint32_t inversePower[kCrc32PowerTableSize];  // x^(-8n)
+  uint32_t power2[64];                          // x^(8 * 2^k), for longer texts
   uint32_t inversePower2[64];
 };
 
@@ -65,7 +62,7 @@ Tables BuildTables() {
   const uint32_t byte = kCrcOne >> 8;  // x^8
   t.power[0] = kCrcOne;
   t.inversePower[0] = kCrcOne;
-  for (size_t n = 1; n < kPowerTableSize; ++n) {
+  for (size_t n = 1; n < kCrc32PowerTableSize; ++n) {
     t.power[n] = MultiplyWith(t.slicing, t.power[n - 1], byte);
     t.inversePower[n] = MultiplyWith(t.slicing, t.inversePower[n - 1], inverseByte);
   }
@@ -86,7 +83,7 @@ const Tables& CrcTables() {
 }
 
 uint32_t PowerOf(const uint32_t* table, const uint32_t* table2, uint64_t n) {
-  if (n < kPowerTableSize) return table[n];
+  if (n < kCrc32PowerTableSize) return table[n];
   uint32_t result = kCrcOne;
   for (int k = 0; n != 0; ++k, n >>= 1) {
     if (n & 1u) result = Crc32Multiply(result, table2[k]);
@@ -122,7 +119,6 @@ Crc32Multiplier::Crc32Multiplier()
     : slicing(CrcTables().slicing),
       power(CrcTables().power),
       inversePower(CrcTables().inversePower),
-      tableSize(kPowerTableSize),
 #if defined(__x86_64__)
       clmul(kHasClmul) {
 }

@@ -27,6 +27,9 @@ uint32_t Crc32MultiplyPortable(uint32_t a, uint32_t b);
 // x^(8n), the factor that moves a CRC past n further bytes, and its inverse.
 uint32_t Crc32BytePower(uint64_t n);
 uint32_t Crc32InverseBytePower(uint64_t n);
+// Lengths below this many bytes find their powers in a table; every unit
+// the normaliser makes (at most 3199 bytes and the " \n" suffix) does.
+constexpr size_t kCrc32PowerTableSize = 4096;
 
 // The same products and powers inline, for a loop that takes several per
 // step (a ring buffer's unit takes five): the tables and whether the
@@ -50,9 +53,11 @@ class Crc32Multiplier {
     return Crc32MultiplyPortable(a, b);
   }
 
-  uint32_t bytePower(uint64_t n) const { return n < tableSize ? power[n] : Crc32BytePower(n); }
+  uint32_t bytePower(uint64_t n) const {
+    return n < kCrc32PowerTableSize ? power[n] : Crc32BytePower(n);
+  }
   uint32_t inverseBytePower(uint64_t n) const {
-    return n < tableSize ? inversePower[n] : Crc32InverseBytePower(n);
+    return n < kCrc32PowerTableSize ? inversePower[n] : Crc32InverseBytePower(n);
   }
 
   // The reflected 64-bit product of two reflected polynomials keeps its
@@ -69,7 +74,6 @@ class Crc32Multiplier {
   const uint32_t (*slicing)[256];
   const uint32_t* power;
   const uint32_t* inversePower;
-  uint64_t tableSize;
   bool clmul;
 };
 

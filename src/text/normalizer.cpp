@@ -444,7 +444,7 @@ int Normalizer::extendLine() {
   const unsigned char* p = reader.unreadBegin();
   const unsigned char* const end = reader.unreadEnd();
   CharClass cls = tokenClass;
-  if (cls != CharClass::Word && cls != CharClass::Space && cls != CharClass::Punctuation) return 0;
+  assert(cls == CharClass::Word || cls == CharClass::Space || cls == CharClass::Punctuation);
   int line = lineLength;
   int length = tokenLength;
   CharClass previous = previousTaken;
@@ -466,19 +466,13 @@ int Normalizer::extendLine() {
       break;
     }
     ++p;
-    if (cls != CharClass::Space) {
+    if (cls != CharClass::Space || !compress) {
       if (line + length >= kUnitLimit) {
         result = -4;
         break;
       }
       line += length;
-      previous = cls;
-    } else if (!compress) {
-      if (line + length >= kUnitLimit) {
-        result = -4;
-        break;
-      }
-      line += length;
+      if (cls != CharClass::Space) previous = cls;
     } else if (previous == CharClass::Word && info.cls == CharClass::Word) {
       // A blank survives only between two words.
       if (line + 1 >= kUnitLimit) {
