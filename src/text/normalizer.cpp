@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/byte_blocks.h"
 #include "text/language.h"
 
 namespace krov {
@@ -177,6 +178,20 @@ class Normalizer {
     buildTable();
     if (settings.ignoreImports && row.imports[0].opening != nullptr) imports = row.imports;
     plainLines = !wordMode && imports == nullptr && !maskIdentifiers && !maskLiterals;
+#if defined(KROV_BYTE_BLOCKS)
+    byteBlocks = plainLines && HasByteBlocks();
+    if (byteBlocks) {
+      for (int c = 0; c < 256; ++c) {
+        const CharClass cls = table[c].cls;
+        const auto byte = static_cast<unsigned char>(c);
+        if (cls == CharClass::Word) wordBytes.add(byte);
+        if (cls == CharClass::Space) spaceBytes.add(byte);
+        if (cls == CharClass::Word || cls == CharClass::Space || cls == CharClass::Punctuation) {
+          plainBytes.add(byte);
+        }
+      }
+    }
+#endif
   }
 
   int run();
@@ -213,6 +228,9 @@ class Normalizer {
   Current skipLineBlock();
   int extendRun();
   int extendLine();
+#if defined(KROV_BYTE_BLOCKS)
+  void extendLineBlocks();
+#endif
   void maskWord();
   void skipUntil(uint16_t stops);
   void skipCommentUntil(uint16_t stops);
@@ -303,6 +321,10 @@ class Normalizer {
   HeldToken held[kHeldTokens];
 
   ByteInfo table[256];
+  // The classes of extendLine's bytes as sets, for 16 bytes at a time:
+  // `plain` holds words, blanks and punctuation.
+  ByteSet plainBytes, wordBytes, spaceBytes;
+  bool byteBlocks = false;
   // The stop bit of each byte that some skip needs; 0 for the others.
   uint16_t stopBits[256] = {};
   uint16_t nextStopBit = 2;
@@ -441,6 +463,9 @@ int Normalizer::run() {
 // limits), until a byte that needs more: a line feed, a possible comment or
 // constant opener, a binary byte, or the buffer's end.
 int Normalizer::extendLine() {
+#if defined(KROV_BYTE_BLOCKS)
+  if (byteBlocks) extendLineBlocks();
+#endif
   const unsigned char* p = reader.unreadBegin();
   const unsigned char* const end = reader.unreadEnd();
   CharClass cls = tokenClass;
@@ -497,6 +522,100 @@ int Normalizer::extendLine() {
   }
   return result;
 }
+
+#if defined(KROV_BYTE_BLOCKS)
+// extendLine 16 bytes at a time, for as long as whole blocks are left and no
+// limit is within reach: a block's words, blanks and punctuation up to the
+// first other byte are classed at once, the bytes the line keeps are packed
+// into it in one step, and the state after the block is read off the masks.
+// extendLine then goes on from where this stopped, so what it leaves is
+// exactly what extendLine's own loop would have left there.
+KROV_BLOCK_TARGET void Normalizer::extendLineBlocks() {
+  const unsigned char* p = reader.unreadBegin();
+  const unsigned char* const end = reader.unreadEnd();
+  CharClass cls = tokenClass;
+  int line = lineLength;
+  int length = tokenLength;
+  CharClass previous = previousTaken;
+  bool started = false;
+  // 16 bytes and a kept blank cannot reach a limit from below this.
+  while (end - p >= 16 && line + length + 17 < kUnitLimit) {
+    const ByteBlock block = LoadBlock(p);
+    const uint32_t plain = MaskOf(InSet(block, plainBytes));
+    const int n = __builtin_ctz(~plain);  // 16 when all are plain
+    if (n == 0) break;
+    const uint32_t span = (1u << n) - 1;
+    const __m128i spaceVector = InSet(block, spaceBytes);
+    const uint32_t words = MaskOf(InSet(block, wordBytes)) & span;
+    const uint32_t spaces = MaskOf(spaceVector) & span;
+    const uint32_t marks = span & ~words & ~spaces;
+    __m128i shown = block.bytes;
+    if (row.foldCase) {
+      const __m128i fromA = _mm_sub_epi8(shown, _mm_set1_epi8('a'));
+      const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+      shown = _mm_sub_epi8(shown, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+    }
+    char* out = unit + line;
+    uint32_t kept = span;
+    if (compress) {
+      // A blank run survives as one blank, only between two words; the
+      // blank taken is the run's last byte, shown as ' '.
+      const CharClass before = cls == CharClass::Space ? previous : cls;
+      if (cls == CharClass::Space) {
+        if (before == CharClass::Word && (words & 1) != 0) *out++ = ' ';
+      } else {
+        out += length;
+      }
+      const uint32_t afterWord = (words << 1) | (before == CharClass::Word ? 1u : 0u);
+      const uint32_t runsAfterWord = spaces & ~(spaces << 1) & afterWord;
+      const uint32_t pastRuns = (spaces + runsAfterWord) & ~spaces;
+      kept = words | marks | ((pastRuns & words) >> 1);
+      shown = _mm_or_si128(_mm_andnot_si128(spaceVector, shown),
+                           _mm_and_si128(spaceVector, _mm_set1_epi8(' ')));
+    } else {
+      out += length;
+    }
+    out += PackChosen(shown, kept, out);
+    // The token the block ends in, and whether it began before the block.
+    const uint32_t lastBit = 1u << (n - 1);
+    const CharClass last = (words & lastBit) != 0    ? CharClass::Word
+                           : (spaces & lastBit) != 0 ? CharClass::Space
+                                                     : CharClass::Punctuation;
+    int first = n - 1;
+    if (last != CharClass::Punctuation) {
+      const uint32_t others = ~(last == CharClass::Word ? words : spaces) & (lastBit - 1);
+      first = others == 0 ? 0 : 32 - __builtin_clz(others);
+    }
+    p += n;
+    if (first == 0 && last == cls && cls != CharClass::Punctuation) {
+      length += n;
+    } else {
+      const uint32_t taken = (words | marks) & ((1u << first) - 1);
+      if (taken != 0) {
+        const uint32_t lastTaken = 1u << (31 - __builtin_clz(taken));
+        previous = (words & lastTaken) != 0 ? CharClass::Word : CharClass::Punctuation;
+      } else if (cls != CharClass::Space) {
+        previous = cls;
+      }
+      cls = last;
+      length = n - first;
+      const int shownOfToken = compress && last == CharClass::Space ? 0 : length;
+      line = static_cast<int>(out - unit) - shownOfToken;
+      started = true;
+    }
+    if (n < 16) break;
+  }
+  reader.skip(p);
+  lineLength = line;
+  tokenLength = length;
+  tokenClass = cls;
+  previousTaken = previous;
+  if (started) {
+    tokenLine = lineCount + 1;
+    tokenOffset = bytePosition;
+  }
+}
+#endif
 
 // Takes the rest of a run of word or space bytes straight from the reader's
 // buffer. Such bytes are never line feeds and need no position of their own,

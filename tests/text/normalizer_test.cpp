@@ -558,6 +558,27 @@ TEST(NormalizerTest, AgreesWithTheReferenceOnRandomText) {
     if (random() % 20 == 0 && !text.empty()) text[random() % text.size()] = '\x01';
     texts.push_back(text);
   }
+  // Long runs of words, blanks and punctuation, which line mode takes many
+  // bytes at a time, and lines that end close to the length limit.
+  const std::string plain = "aZq_9 \t  ;.+(-\xe9\xa0\x0b";
+  for (int i = 0; i < 60; ++i) {
+    std::string text;
+    const size_t length = random() % 600;
+    for (size_t k = 0; k < length; ++k) {
+      const unsigned pick = random() % 100;
+      text += pick == 0 ? '\n' : pick == 1 ? '/' : pick == 2 ? '"' : plain[pick % plain.size()];
+    }
+    texts.push_back(text);
+  }
+  for (int i = 0; i < 16; ++i) {
+    std::string text;
+    const size_t lineLength = 3170 + random() % 40;
+    while (text.size() < lineLength) {
+      text += random() % 3 == 0 ? std::string(1 + random() % 3, ' ') : std::string(1 + random() % 9, 'w');
+    }
+    text.resize(lineLength);
+    texts.push_back(text + "\nnext line\n");
+  }
   for (int i = 0; i < 2; ++i) {
     std::string text;
     while (text.size() < 2 * TextFileReader::kBufferSize + 5000) {
