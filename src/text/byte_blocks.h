@@ -2,10 +2,10 @@
 // Sixteen bytes at a time: which of them belong to a set of bytes, and the
 // chosen ones packed together. x86-64 only, and only where the processor has
 // SSSE3 and POPCNT (HasByteBlocks); the callers keep a loop over bytes for
-// everything else.
+// everything else (and every build with KROV_NO_BYTE_BLOCKS defined).
 #include <cstdint>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(KROV_NO_BYTE_BLOCKS)
 #include <immintrin.h>
 #define KROV_BYTE_BLOCKS 1
 #endif

@@ -321,10 +321,12 @@ class Normalizer {
   HeldToken held[kHeldTokens];
 
   ByteInfo table[256];
+#if defined(KROV_BYTE_BLOCKS)
   // The classes of extendLine's bytes as sets, for 16 bytes at a time:
   // `plain` holds words, blanks and punctuation.
   ByteSet plainBytes, wordBytes, spaceBytes;
   bool byteBlocks = false;
+#endif
   // The stop bit of each byte that some skip needs; 0 for the others.
   uint16_t stopBits[256] = {};
   uint16_t nextStopBit = 2;
