@@ -228,6 +228,8 @@ class Normalizer {
   Current skipLineBlock();
   int extendRun();
   int extendLine();
+  inline void putLine(const unsigned char* p, CharClass cls, int line, int length,
+                      CharClass previous, bool started);
 #if defined(KROV_BYTE_BLOCKS)
   void extendLineBlocks();
 #endif
@@ -464,6 +466,21 @@ int Normalizer::run() {
 // exactly as run() and completeToken() would (the same unit, the same
 // limits), until a byte that needs more: a line feed, a possible comment or
 // constant opener, a binary byte, or the buffer's end.
+// Puts extendLine's working copy of the state back: the bytes up to p are
+// taken, and a token was started among them when `started`.
+void Normalizer::putLine(const unsigned char* p, CharClass cls, int line, int length,
+                         CharClass previous, bool started) {
+  reader.skip(p);
+  lineLength = line;
+  tokenLength = length;
+  tokenClass = cls;
+  previousTaken = previous;
+  if (started) {
+    tokenLine = lineCount + 1;
+    tokenOffset = bytePosition;
+  }
+}
+
 int Normalizer::extendLine() {
 #if defined(KROV_BYTE_BLOCKS)
   if (byteBlocks) extendLineBlocks();
@@ -513,15 +530,7 @@ int Normalizer::extendLine() {
     length = 1;
     started = true;
   }
-  reader.skip(p);
-  lineLength = line;
-  tokenLength = length;
-  tokenClass = cls;
-  previousTaken = previous;
-  if (started) {
-    tokenLine = lineCount + 1;
-    tokenOffset = bytePosition;
-  }
+  putLine(p, cls, line, length, previous, started);
   return result;
 }
 
@@ -607,15 +616,7 @@ KROV_BLOCK_TARGET void Normalizer::extendLineBlocks() {
     }
     if (n < 16) break;
   }
-  reader.skip(p);
-  lineLength = line;
-  tokenLength = length;
-  tokenClass = cls;
-  previousTaken = previous;
-  if (started) {
-    tokenLine = lineCount + 1;
-    tokenOffset = bytePosition;
-  }
+  putLine(p, cls, line, length, previous, started);
 }
 #endif
 
