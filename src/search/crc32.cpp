@@ -127,7 +127,10 @@ Crc32Multiplier::Crc32Multiplier()
 }
 #endif
 
-uint32_t Crc32Multiply(uint32_t a, uint32_t b) { return Crc32Multiplier()(a, b); }
+uint32_t Crc32Multiply(uint32_t a, uint32_t b) {
+  static const Crc32Multiplier multiply;
+  return multiply(a, b);
+}
 
 uint32_t Crc32MultiplyPortable(uint32_t a, uint32_t b) {
   return MultiplyWith(CrcTables().slicing, a, b);

@@ -180,15 +180,19 @@ class Normalizer {
     plainLines = !wordMode && imports == nullptr && !maskIdentifiers && !maskLiterals;
 #if defined(KROV_BYTE_BLOCKS)
     byteBlocks = plainLines && HasByteBlocks();
-    if (byteBlocks) {
-      for (int c = 0; c < 256; ++c) {
-        const CharClass cls = table[c].cls;
-        const auto byte = static_cast<unsigned char>(c);
-        if (cls == CharClass::Word) wordBytes.add(byte);
-        if (cls == CharClass::Space) spaceBytes.add(byte);
-        if (cls == CharClass::Word || cls == CharClass::Space || cls == CharClass::Punctuation) {
-          plainBytes.add(byte);
-        }
+    // Blocks show a byte as the table does only where it shows it as itself
+    // or, for the rows that fold letters, a-z as capitals; a table that
+    // showed some byte otherwise would keep the byte loop.
+    foldBlocks = table[static_cast<unsigned char>('a')].byte == 'A';
+    for (int c = 0; c < 256 && byteBlocks; ++c) {
+      const CharClass cls = table[c].cls;
+      const auto byte = static_cast<unsigned char>(c);
+      if (cls == CharClass::Word) wordBytes.add(byte);
+      if (cls == CharClass::Space) spaceBytes.add(byte);
+      if (cls == CharClass::Word || cls == CharClass::Space || cls == CharClass::Punctuation) {
+        plainBytes.add(byte);
+        const int shown = foldBlocks && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        byteBlocks = static_cast<unsigned char>(table[c].byte) == shown;
       }
     }
 #endif
@@ -328,6 +332,7 @@ class Normalizer {
   // `plain` holds words, blanks and punctuation.
   ByteSet plainBytes, wordBytes, spaceBytes;
   bool byteBlocks = false;
+  bool foldBlocks = false;  // letters a-z are shown as capitals
 #endif
   // The stop bit of each byte that some skip needs; 0 for the others.
   uint16_t stopBits[256] = {};
@@ -461,11 +466,6 @@ int Normalizer::run() {
   }
 }
 
-// Line mode spends most of its bytes on runs of words, blanks and
-// punctuation; this takes them straight from the reader's buffer, each byte
-// exactly as run() and completeToken() would (the same unit, the same
-// limits), until a byte that needs more: a line feed, a possible comment or
-// constant opener, a binary byte, or the buffer's end.
 // Puts extendLine's working copy of the state back: the bytes up to p are
 // taken, and a token was started among them when `started`.
 void Normalizer::putLine(const unsigned char* p, CharClass cls, int line, int length,
@@ -481,6 +481,11 @@ void Normalizer::putLine(const unsigned char* p, CharClass cls, int line, int le
   }
 }
 
+// Line mode spends most of its bytes on runs of words, blanks and
+// punctuation; this takes them straight from the reader's buffer, each byte
+// exactly as run() and completeToken() would (the same unit, the same
+// limits), until a byte that needs more: a line feed, a possible comment or
+// constant opener, a binary byte, or the buffer's end.
 int Normalizer::extendLine() {
 #if defined(KROV_BYTE_BLOCKS)
   if (byteBlocks) extendLineBlocks();
@@ -561,7 +566,7 @@ KROV_BLOCK_TARGET void Normalizer::extendLineBlocks() {
     const uint32_t spaces = MaskOf(spaceVector) & span;
     const uint32_t marks = span & ~words & ~spaces;
     __m128i shown = block.bytes;
-    if (row.foldCase) {
+    if (foldBlocks) {
       const __m128i fromA = _mm_sub_epi8(shown, _mm_set1_epi8('a'));
       const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
       shown = _mm_sub_epi8(shown, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
