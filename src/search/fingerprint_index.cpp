@@ -35,7 +35,7 @@ FingerprintIndex::FingerprintIndex() = default;
 uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
                                const std::vector<UnitPlace>& fileUnits,
                                const std::vector<uint64_t>& windowChecks) {
-  const uint64_t first = unitStarts.size();
+  const uint64_t first = unitCount;
   // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
   if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
   windowUnits = windowSize;
@@ -43,24 +43,13 @@ uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t win
                                             : fileUnits.back().charsBefore +
                                                   static_cast<uint32_t>(fileUnits.back().length);
   files.push_back(FileUnits{first, chars, fileIndex, group});
-  UnitStep high{0, 0, 0, 0};
   for (const UnitPlace& unit : fileUnits) {
-    const UnitStep unitHigh{unitStarts.size(),
-                            static_cast<uint32_t>(static_cast<uint64_t>(unit.offset) >> 32),
-                            static_cast<uint16_t>(static_cast<uint32_t>(unit.line) >> 16),
-                            static_cast<uint16_t>(unit.charsBefore >> 16)};
-    if (unitHigh.offsetHigh != high.offsetHigh || unitHigh.lineHigh != high.lineHigh ||
-        unitHigh.charsBeforeHigh != high.charsBeforeHigh) {
-      high = unitHigh;
-      steps.push_back(high);
-    }
-    unitStarts.push_back(UnitStart{static_cast<uint32_t>(unit.offset),
-                                   static_cast<uint16_t>(unit.line),
-                                   static_cast<uint16_t>(unit.charsBefore)});
+    pending[unitCount & (kGroupUnits - 1)] = WholeUnit{unit.offset, unit.line, unit.charsBefore};
+    if ((++unitCount & (kGroupUnits - 1)) == 0) packGroup();
   }
   checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
-  while (checks.size() < unitStarts.size()) checks.push_back(0);
-  while ((static_cast<uint64_t>(fileOfStretch.size()) << kStretchBits) < unitStarts.size()) {
+  while (checks.size() < unitCount) checks.push_back(0);
+  while ((static_cast<uint64_t>(fileOfStretch.size()) << kStretchBits) < unitCount) {
     fileOfStretch.push_back(static_cast<uint32_t>(files.size() - 1));
   }
   return first;
@@ -250,13 +239,12 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   size_t f = fileOfStretch[unit >> kStretchBits];
   while (f + 1 < files.size() && files[f + 1].firstUnit <= unit) ++f;
   const FileUnits& file = files[f];
-  const uint64_t fileEnd = f + 1 < files.size() ? files[f + 1].firstUnit : unitStarts.size();
+  const uint64_t fileEnd = f + 1 < files.size() ? files[f + 1].firstUnit : unitCount;
   const uint64_t lastUnit = unit + static_cast<uint64_t>(windowUnits) - 1;
-  ptrdiff_t step = -1;
-  const WholeUnit first = unitAt(unit, file.firstUnit, step);
-  const WholeUnit last = unitAt(lastUnit, file.firstUnit, step);
+  const WholeUnit first = unitAt(unit);
+  const WholeUnit last = unitAt(lastUnit);
   const uint32_t charsAfterLast =
-      lastUnit + 1 < fileEnd ? unitAt(lastUnit + 1, file.firstUnit, step).charsBefore : file.chars;
+      lastUnit + 1 < fileEnd ? unitAt(lastUnit + 1).charsBefore : file.chars;
   Fingerprint fp;
   fp.crc = crc;
   fp.fileIndex = file.fileIndex;
@@ -270,34 +258,104 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   return fp;
 }
 
-FingerprintIndex::WholeUnit FingerprintIndex::unitAt(uint64_t unit, uint64_t fileFirstUnit,
-                                                     ptrdiff_t& step) const {
-  if (step < 0) {
-    // The first look: the last step at or before the unit, by halving.
-    step = std::upper_bound(steps.begin(), steps.end(), unit,
-                            [](uint64_t u, const UnitStep& s) { return u < s.unit; }) -
-           steps.begin() - 1;
+void FingerprintIndex::packGroup() {
+  WholeUnit least = pending[0];
+  WholeUnit most = pending[0];
+  for (const WholeUnit& u : pending) {
+    least.offset = std::min(least.offset, u.offset);
+    most.offset = std::max(most.offset, u.offset);
+    least.line = std::min(least.line, u.line);
+    most.line = std::max(most.line, u.line);
+    least.charsBefore = std::min(least.charsBefore, u.charsBefore);
+    most.charsBefore = std::max(most.charsBefore, u.charsBefore);
+  }
+  // Differences are taken in unsigned arithmetic: each fits its field's
+  // width, whatever the signs.
+  const auto width = [](uint64_t largest) {
+    return static_cast<uint8_t>(largest == 0 ? 0 : 64 - __builtin_clzll(largest));
+  };
+  const UnitGroup group{
+      packed.size() << 6,
+      least.offset,
+      least.line,
+      least.charsBefore,
+      width(static_cast<uint64_t>(most.offset) - static_cast<uint64_t>(least.offset)),
+      width(static_cast<uint32_t>(most.line) - static_cast<uint32_t>(least.line)),
+      width(most.charsBefore - least.charsBefore)};
+  // A group starts at a word of its own, so that it is packed here, away
+  // from the chunks, and appended whole: at most 128 bits a unit.
+  uint64_t words[kGroupUnits * 2] = {};
+  uint64_t bit = 0;
+  const auto put = [&words, &bit](uint64_t value, int bits) {
+    if (bits == 0) return;
+    const int shift = static_cast<int>(bit & 63);
+    words[bit >> 6] |= value << shift;
+    if (shift + bits > 64) words[(bit >> 6) + 1] |= value >> (64 - shift);
+    bit += static_cast<uint64_t>(bits);
+  };
+  const int unitBits = group.offsetBits + group.lineBits + group.charsBits;
+  for (const WholeUnit& u : pending) {
+    const uint64_t offset = static_cast<uint64_t>(u.offset) - static_cast<uint64_t>(group.offsetBase);
+    const uint64_t line = static_cast<uint32_t>(u.line) - static_cast<uint32_t>(group.lineBase);
+    const uint64_t chars = u.charsBefore - group.charsBase;
+    if (unitBits < 64) {
+      // Nearly always: the unit's fields are put at once.
+      put(offset | line << group.offsetBits | chars << (group.offsetBits + group.lineBits),
+          unitBits);
+    } else {
+      put(offset, group.offsetBits);
+      put(line, group.lineBits);
+      put(chars, group.charsBits);
+    }
+  }
+  packed.append(words, static_cast<size_t>((bit + 63) >> 6));
+  groups.push_back(group);
+}
+
+uint64_t FingerprintIndex::readBits(uint64_t bit, int width) const {
+  if (width == 0) return 0;
+  const int shift = static_cast<int>(bit & 63);
+  uint64_t value = packed[bit >> 6] >> shift;
+  if (shift + width > 64) value |= packed[(bit >> 6) + 1] << (64 - shift);
+  return width == 64 ? value : value & ((uint64_t{1} << width) - 1);
+}
+
+FingerprintIndex::WholeUnit FingerprintIndex::unitAt(uint64_t unit) const {
+  const uint64_t index = unit >> kGroupBits;
+  const size_t place = static_cast<size_t>(unit & (kGroupUnits - 1));
+  if (index == groups.size()) return pending[place];
+  const UnitGroup& group = groups[index];
+  const int unitBits = group.offsetBits + group.lineBits + group.charsBits;
+  uint64_t bit = group.firstBit + place * static_cast<uint64_t>(unitBits);
+  uint64_t offset;
+  uint32_t line;
+  uint32_t chars;
+  if (unitBits < 64) {
+    // As packGroup put it: the unit's fields at once.
+    const uint64_t value = readBits(bit, unitBits);
+    const auto low = [](uint64_t v, int bits) { return v & ((uint64_t{1} << bits) - 1); };
+    offset = low(value, group.offsetBits);
+    line = static_cast<uint32_t>(low(value >> group.offsetBits, group.lineBits));
+    chars = static_cast<uint32_t>(value >> (group.offsetBits + group.lineBits));
   } else {
-    const ptrdiff_t count = static_cast<ptrdiff_t>(steps.size());
-    while (step + 1 < count && steps[static_cast<size_t>(step) + 1].unit <= unit) ++step;
+    offset = readBits(bit, group.offsetBits);
+    bit += group.offsetBits;
+    line = static_cast<uint32_t>(readBits(bit, group.lineBits));
+    bit += group.lineBits;
+    chars = static_cast<uint32_t>(readBits(bit, group.charsBits));
   }
-  UnitStep high{0, 0, 0, 0};
-  if (step >= 0 && steps[static_cast<size_t>(step)].unit >= fileFirstUnit) {
-    high = steps[static_cast<size_t>(step)];
-  }
-  const UnitStart& low = unitStarts[unit];
-  return WholeUnit{
-      static_cast<int64_t>((uint64_t{high.offsetHigh} << 32) | low.offsetLow),
-      static_cast<int32_t>((uint32_t{high.lineHigh} << 16) | low.lineLow),
-      (uint32_t{high.charsBeforeHigh} << 16) | low.charsBeforeLow};
+  return WholeUnit{static_cast<int64_t>(static_cast<uint64_t>(group.offsetBase) + offset),
+                   static_cast<int32_t>(static_cast<uint32_t>(group.lineBase) + line),
+                   group.charsBase + chars};
 }
 
 void FingerprintIndex::clear() {
   for (Shard& shard : shards) shard = Shard();
-  unitStarts.clear();
+  groups.clear();
+  packed.clear();
+  unitCount = 0;
   checks.clear();
   std::vector<FileUnits>().swap(files);
-  std::vector<UnitStep>().swap(steps);
   std::vector<uint32_t>().swap(fileOfStretch);
   std::vector<Probe>().swap(probes);
   std::vector<Probe>().swap(probesSorting);

@@ -110,35 +110,36 @@ class FingerprintIndex {
     int32_t fileIndex;
     uint8_t group;
   };
-  // A unit as the index keeps it: the lower halves of its offset, line and
-  // charsBefore. Its length is not kept: the next unit's charsBefore (or
-  // the file's chars, for its last unit) tells it. The upper halves are
-  // kept only where they change (steps), which they seldom do: every 64 Ki
-  // lines or chars, and in files beyond 4 GiB. A big run thus spends 8
-  // bytes per unit here, where a UnitPlace takes 24.
-  struct UnitStart {
-    uint32_t offsetLow;
-    uint16_t lineLow;
-    uint16_t charsBeforeLow;
-  };
-  // From `unit` on (to the next step or the end of its file), the unit's
-  // upper halves are these; before a file's first step they are 0.
-  struct UnitStep {
-    uint64_t unit;
-    uint32_t offsetHigh;
-    uint16_t lineHigh;
-    uint16_t charsBeforeHigh;
-  };
-  // A unit's place, whole again.
+  // A unit's place, whole.
   struct WholeUnit {
     int64_t offset;
     int32_t line;
     uint32_t charsBefore;
   };
-  // The unit of a file whose first unit is fileFirstUnit; `step` is the
-  // position in `steps` of the last step at or before an earlier unit of
-  // the same look-up (or -1), and is moved on to this unit's.
-  WholeUnit unitAt(uint64_t unit, uint64_t fileFirstUnit, ptrdiff_t& step) const;
+  // Units are kept in groups of kGroupUnits by their number over all added
+  // files, so a group may span files. Each field of a unit is kept as its
+  // difference from the least of that field in its group, in as many bits
+  // as the group's largest difference needs: the units of a group lie close
+  // together, so a unit takes some two to five bytes, yet any unit is read
+  // without reading the others. Its length is not
+  // kept: the next unit's charsBefore (or the file's chars, for its last
+  // unit) tells it.
+  static constexpr int kGroupBits = 5;
+  static constexpr size_t kGroupUnits = size_t{1} << kGroupBits;
+  struct UnitGroup {
+    uint64_t firstBit;  // of its first unit in `packed`, at the start of a word
+    int64_t offsetBase;
+    int32_t lineBase;
+    uint32_t charsBase;
+    uint8_t offsetBits;
+    uint8_t lineBits;
+    uint8_t charsBits;
+  };
+  // A unit of the run by its number over all added files.
+  WholeUnit unitAt(uint64_t unit) const;
+  // Packs the units waiting in `pending`, a whole group, into `packed`.
+  void packGroup();
+  uint64_t readBits(uint64_t bit, int width) const;
 
   // The slot holding a window with this text, or the empty slot where it
   // would go; the shard has at least one empty slot.
@@ -153,10 +154,13 @@ class FingerprintIndex {
   // The table is split in shards that grow one at a time, so that growing
   // never holds two copies of the whole table.
   Shard shards[kShards];
-  ChunkedVector<UnitStart> unitStarts;
+  ChunkedVector<UnitGroup> groups;
+  ChunkedVector<uint64_t> packed;  // the groups' units, from the lowest bit up
+  // The units of the group still being filled, the last of all added.
+  WholeUnit pending[kGroupUnits] = {};
+  uint64_t unitCount = 0;
   ChunkedVector<uint64_t> checks;
-  std::vector<FileUnits> files;          // in the order they were added
-  std::vector<UnitStep> steps;           // in unit order
+  std::vector<FileUnits> files;  // in the order they were added
   // For each stretch of kStretchUnits units, the position in `files` of the
   // file holding its first unit: finding a unit's file then takes a step or
   // two from there instead of a binary search over all files.

@@ -123,7 +123,9 @@ TEST(FingerprintIndexThreads, LookUpsOnAnyNumberOfThreadsAreThoseOfOne) {
 
 // Offsets past 2 GiB and 4 GiB, and a jump over more than 4 GiB of skipped
 // text; lines and chars across 64 Ki, inside one window too: all come back
-// from the index whole, and the next file starts from 0 again.
+// from the index whole, and the next file starts from 0 again. Plain files
+// before and after put those units in the middle of packed groups, and
+// groups that span files.
 TEST_F(FingerprintIndexTest, KeepsOffsetsLinesAndCharsWhole) {
   Reset(2);
   const int64_t kGiB = int64_t{1} << 30;
@@ -132,13 +134,26 @@ TEST_F(FingerprintIndexTest, KeepsOffsetsLinesAndCharsWhole) {
     int32_t line;
     int32_t length;
   };
+  const auto plain = [](int32_t count) {
+    std::vector<Unit> units;
+    for (int32_t u = 0; u < count; ++u) units.push_back(Unit{u * 7, u + 1, 5});
+    return units;
+  };
   const std::vector<std::vector<Unit>> files = {
+      plain(29),
       {{0, 1, 3}, {10, 2, 4}, {2 * kGiB + 5, 3, 5}, {4 * kGiB - 3, 4, 6}, {4 * kGiB + 7, 5, 7},
        {9 * kGiB + 1, 6, 3}, {9 * kGiB + 20, 7, 3}},
       {{0, 1, 3}, {3, 2, 3}, {6, 3, 3}, {5 * kGiB, 4, 3}},
       {{0, 65534, 40000}, {40001, 65535, 30000}, {70002, 65536, 3}, {70006, 65537, 70000},
        {140007, 131072 + 5, 4}, {140012, 131072 + 6, 65536}, {205549, 2000000000, 3}},
       {{0, 1, 3}, {4, 2, 3}, {8, 3, 3}},
+      plain(32),
+      // Chars far apart in a group that still takes one word a unit, and a
+      // group of 64 to 80 bits a unit.
+      {{0, 1, 40000}, {40001, 2, 30000}, {70002, 3, 50000}, {120003, 4, 65536}, {185540, 5, 3}},
+      plain(32),
+      {{0, 1, 3}, {5 * kGiB, 100000000, 70000}, {5 * kGiB + 70001, 100000001, 3}},
+      plain(70),
   };
   std::vector<std::pair<CrcKey, Fingerprint>> windows;
   int32_t index = 0;
@@ -161,7 +176,9 @@ TEST_F(FingerprintIndexTest, KeepsOffsetsLinesAndCharsWhole) {
     ++index;
   }
   CommitPendingWindows();
-  ASSERT_EQ(windows.size(), 17u);
+  size_t windowCount = 0;
+  for (const auto& file : files) windowCount += file.size() - 1;
+  ASSERT_EQ(windows.size(), windowCount);
   for (const auto& window : windows) {
     Fingerprint found;
     ASSERT_TRUE(searchState.fingerprintIndex.find(window.first, found));
