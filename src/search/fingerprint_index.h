@@ -120,10 +120,11 @@ class FingerprintIndex {
   // files, so a group may span files. Each field of a unit is kept as its
   // difference from the least of that field in its group, in as many bits
   // as the group's largest difference needs: the units of a group lie close
-  // together, so a unit takes some two to five bytes, yet any unit is read
-  // without reading the others. Its length is not
-  // kept: the next unit's charsBefore (or the file's chars, for its last
-  // unit) tells it.
+  // together, so a unit takes some two to five bytes (eight when the upper
+  // halves of big offsets, lines and chars were kept apart), yet any unit is
+  // read without reading the others, and offsets beyond 4 GiB need no case
+  // of their own. Its length is not kept: the next unit's charsBefore (or
+  // the file's chars, for its last unit) tells it.
   static constexpr int kGroupBits = 5;
   static constexpr size_t kGroupUnits = size_t{1} << kGroupBits;
   struct UnitGroup {
