@@ -293,20 +293,13 @@ void FingerprintIndex::packGroup() {
     if (shift + bits > 64) words[(bit >> 6) + 1] |= value >> (64 - shift);
     bit += static_cast<uint64_t>(bits);
   };
-  const int unitBits = group.offsetBits + group.lineBits + group.charsBits;
   for (const WholeUnit& u : pending) {
-    const uint64_t offset = static_cast<uint64_t>(u.offset) - static_cast<uint64_t>(group.offsetBase);
-    const uint64_t line = static_cast<uint32_t>(u.line) - static_cast<uint32_t>(group.lineBase);
-    const uint64_t chars = u.charsBefore - group.charsBase;
-    if (unitBits < 64) {
-      // Nearly always: the unit's fields are put at once.
-      put(offset | line << group.offsetBits | chars << (group.offsetBits + group.lineBits),
-          unitBits);
-    } else {
-      put(offset, group.offsetBits);
-      put(line, group.lineBits);
-      put(chars, group.charsBits);
-    }
+    // The line and chars of a unit take 64 bits at most: one put.
+    put(static_cast<uint64_t>(u.offset) - static_cast<uint64_t>(group.offsetBase),
+        group.offsetBits);
+    put(uint64_t{static_cast<uint32_t>(u.line) - static_cast<uint32_t>(group.lineBase)} |
+            uint64_t{u.charsBefore - group.charsBase} << group.lineBits,
+        group.lineBits + group.charsBits);
   }
   packed.append(words, static_cast<size_t>((bit + 63) >> 6));
   groups.push_back(group);
@@ -325,25 +318,12 @@ FingerprintIndex::WholeUnit FingerprintIndex::unitAt(uint64_t unit) const {
   const size_t place = static_cast<size_t>(unit & (kGroupUnits - 1));
   if (index == groups.size()) return pending[place];
   const UnitGroup& group = groups[index];
-  const int unitBits = group.offsetBits + group.lineBits + group.charsBits;
-  uint64_t bit = group.firstBit + place * static_cast<uint64_t>(unitBits);
-  uint64_t offset;
-  uint32_t line;
-  uint32_t chars;
-  if (unitBits < 64) {
-    // As packGroup put it: the unit's fields at once.
-    const uint64_t value = readBits(bit, unitBits);
-    const auto low = [](uint64_t v, int bits) { return v & ((uint64_t{1} << bits) - 1); };
-    offset = low(value, group.offsetBits);
-    line = static_cast<uint32_t>(low(value >> group.offsetBits, group.lineBits));
-    chars = static_cast<uint32_t>(value >> (group.offsetBits + group.lineBits));
-  } else {
-    offset = readBits(bit, group.offsetBits);
-    bit += group.offsetBits;
-    line = static_cast<uint32_t>(readBits(bit, group.lineBits));
-    bit += group.lineBits;
-    chars = static_cast<uint32_t>(readBits(bit, group.charsBits));
-  }
+  const uint64_t bit = group.firstBit + place * (uint64_t{group.offsetBits} + group.lineBits +
+                                                 group.charsBits);
+  const uint64_t offset = readBits(bit, group.offsetBits);
+  const uint64_t rest = readBits(bit + group.offsetBits, group.lineBits + group.charsBits);
+  const uint32_t line = static_cast<uint32_t>(rest & ((uint64_t{1} << group.lineBits) - 1));
+  const uint32_t chars = static_cast<uint32_t>(rest >> group.lineBits);
   return WholeUnit{static_cast<int64_t>(static_cast<uint64_t>(group.offsetBase) + offset),
                    static_cast<int32_t>(static_cast<uint32_t>(group.lineBase) + line),
                    group.charsBase + chars};
