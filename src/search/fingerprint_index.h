@@ -17,11 +17,12 @@ namespace krov {
 
 // Where a counted unit stands in its file. charsBefore is the length of all
 // counted units of the file before it, modulo 2^32: differences of it give
-// the chars of any window, which always fit.
+// the chars of any window, which always fit, and a unit's length is the next
+// one's charsBefore (or the file's chars) less its own, so it is not kept.
+// A huge file holds every unit of it until it is committed: 16 bytes each.
 struct UnitPlace {
   int64_t offset;
   int32_t line;
-  int32_t length;  // suffix included
   uint32_t charsBefore;
 };
 
@@ -31,11 +32,13 @@ class FingerprintIndex {
 
   // Keeps the units of a file that is about to feed its windows, with the
   // check value of the window starting at each of them (windowChecks may be
-  // shorter than units: the last N - 1 units start no window). Windows of N
-  // units: every file of a run has the same N. Returns the number of the
-  // file's first unit over all added files: its window w is unit first + w.
+  // shorter than units: the last N - 1 units start no window) and the chars
+  // of all its units (modulo 2^32). Windows of N units: every file of a run
+  // has the same N. Returns the number of the file's first unit over all
+  // added files: its window w is unit first + w.
   uint64_t addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
-                   const std::vector<UnitPlace>& units, const std::vector<uint64_t>& windowChecks);
+                   const std::vector<UnitPlace>& units, uint32_t chars,
+                   const std::vector<uint64_t>& windowChecks);
 
   // The stored window with this key, if any.
   bool find(const CrcKey& key, Fingerprint& entry) const;

@@ -90,7 +90,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
 
   const uint64_t firstUnit = state.fingerprintIndex.addFile(
       ringBuffer.fileIndex, ringBuffer.group, WindowUnits(ringBuffer.settings), ringBuffer.units,
-      ringBuffer.windowChecks);
+      ringBuffer.charCount(), ringBuffer.windowChecks);
   PendingWindows& pending = state.pendingWindows;
   // Whether a window is a base file's is asked of the index, so a base
   // file's windows are looked up before any other file's are left out.

@@ -102,7 +102,7 @@ void RingBuffer::pushUnit(int32_t lineNumber, int64_t offset, const char* text,
   runningCheck = CheckAdd(CheckMultiply(runningCheck, checkPower), unitCheck);
 
   slot = unitCount % kSlots;
-  units.push_back(UnitPlace{offset, lineNumber, fullLength, charsSoFar});
+  units.push_back(UnitPlace{offset, lineNumber, charsSoFar});
   charsSoFar += static_cast<uint32_t>(fullLength);
   prefixCrc ^= crcProduct(unitCrc, crcFactor);
   crcFactor = crcProduct(crcFactor, crcPower);
@@ -143,8 +143,11 @@ void RingBuffer::pushMarkedUnit(int32_t lineNumber, int64_t offset, const char* 
 }
 
 Fingerprint RingBuffer::fingerprint(size_t window) const {
+  const size_t lastUnit = window + static_cast<size_t>(windowUnits) - 1;
   const UnitPlace& first = units[window];
-  const UnitPlace& last = units[window + static_cast<size_t>(windowUnits) - 1];
+  const UnitPlace& last = units[lastUnit];
+  const uint32_t charsAfter =
+      lastUnit + 1 < units.size() ? units[lastUnit + 1].charsBefore : charsSoFar;
   Fingerprint fp;
   fp.crc = windowCrcs[window];
   fp.fileIndex = fileIndex;
@@ -153,9 +156,8 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
   fp.line = first.line;
   fp.lineCount = last.line - first.line + 1;
   fp.group = group;
-  fp.chars = static_cast<int32_t>(last.charsBefore + static_cast<uint32_t>(last.length) -
-                                  first.charsBefore);
-  fp.lastUnitChars = last.length;
+  fp.chars = static_cast<int32_t>(charsAfter - first.charsBefore);
+  fp.lastUnitChars = static_cast<int32_t>(charsAfter - last.charsBefore);
   return fp;
 }
 

@@ -91,7 +91,7 @@ TEST(FingerprintIndexThreads, LookUpsOnAnyNumberOfThreadsAreThoseOfOne) {
   std::vector<uint64_t> checks(kUnits);
   std::vector<FingerprintIndex::UnitWindow> windows(kUnits);
   for (uint32_t u = 0; u < kUnits; ++u) {
-    units[u] = UnitPlace{u, static_cast<int32_t>(u + 1), 1, u};
+    units[u] = UnitPlace{u, static_cast<int32_t>(u + 1), u};
     // Some 150,000 texts over 100,000 CRCs.
     const uint32_t text = random() % 150000;
     checks[u] = text;
@@ -105,7 +105,7 @@ TEST(FingerprintIndexThreads, LookUpsOnAnyNumberOfThreadsAreThoseOfOne) {
   }
   for (const int32_t threads : {1, 2, 3, 16, 300}) {
     FingerprintIndex index;
-    index.addFile(0, 1, 1, units, checks);
+    index.addFile(0, 1, 1, units, kUnits, checks);
     std::vector<uint32_t> found;
     std::vector<uint32_t> all;
     // Uneven batches: the first fills empty shards, the last is small.
