@@ -91,6 +91,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
   const uint64_t firstUnit = state.fingerprintIndex.addFile(
       ringBuffer.fileIndex, ringBuffer.group, WindowUnits(ringBuffer.settings), ringBuffer.units,
       ringBuffer.charCount(), ringBuffer.windowChecks);
+  ringBuffer.releaseLargePlaces();
   PendingWindows& pending = state.pendingWindows;
   // Whether a window is a base file's is asked of the index, so a base
   // file's windows are looked up before any other file's are left out.
@@ -101,19 +102,25 @@ bool FinishFile(RingBuffer& ringBuffer) {
   if (ringBuffer.group == kBaseGroup) ++state.baseFiles;
   const std::vector<bool> skip = WindowsLeftOut(ringBuffer, state.baseFiles > 0);
   const size_t windows = ringBuffer.fingerprintCount();
+  // A batch is looked up as soon as it is full, within a file too, so that
+  // a huge file's windows are not all held a second time.
+  const size_t batch = state.fingerprintIndex.batchSize();
   for (size_t w = 0; w < windows; ++w) {
     if (!skip.empty() && skip[w]) continue;
     pending.windows.push_back(FingerprintIndex::UnitWindow{
         ringBuffer.windowChecks[w], ringBuffer.windowCrcs[w], static_cast<uint32_t>(firstUnit + w)});
+    if (pending.windows.size() >= batch && w + 1 < windows) {
+      pending.files.push_back(PendingWindows::File{pending.windows.size(), ringBuffer.fileIndex,
+                                                   ringBuffer.group, false});
+      CommitPendingWindows();
+    }
   }
   pending.files.push_back(
-      PendingWindows::File{pending.windows.size(), ringBuffer.fileIndex, ringBuffer.group});
+      PendingWindows::File{pending.windows.size(), ringBuffer.fileIndex, ringBuffer.group, true});
   ringBuffer.releaseUnits();
   state.statistics.processedLines += ringBuffer.lastLine;
   state.statistics.processedFiles += 1;
-  if (pending.windows.size() >= state.fingerprintIndex.batchSize()) {
-    CommitPendingWindows();
-  }
+  if (pending.windows.size() >= batch) CommitPendingWindows();
   return false;
 }
 
@@ -125,7 +132,8 @@ void CommitPendingWindows() {
                                          ReaderThreads(activeSettings));
   // One tracker serves every file: flushing leaves it with no fragment, and
   // a fragment only ever grows from a match of its own file's.
-  FragmentTracker tracker(activeSettings);
+  FragmentTracker tracker = pending.unfinished ? *pending.unfinished : FragmentTracker(activeSettings);
+  pending.unfinished.reset();
   size_t w = 0;
   for (const PendingWindows::File& file : pending.files) {
     // A new text is only remembered: the current fragment goes on unless a
@@ -145,7 +153,13 @@ void CommitPendingWindows() {
       if (old.group == kBaseGroup) continue;
       ExtendOrStart(tracker, index.windowAt(window.unit, window.crc), window.check, old);
     }
-    FlushFragment(tracker);
+    if (file.lastPart) {
+      FlushFragment(tracker);
+    } else {
+      // Only ever the last file of a batch.
+      assert(&file == &pending.files.back());
+      pending.unfinished = tracker;
+    }
   }
   pending.windows.clear();
   pending.files.clear();

@@ -1,6 +1,7 @@
 #include "search/ring_buffer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "search/check_hash.h"
@@ -144,6 +145,7 @@ void RingBuffer::pushMarkedUnit(int32_t lineNumber, int64_t offset, const char* 
 
 Fingerprint RingBuffer::fingerprint(size_t window) const {
   const size_t lastUnit = window + static_cast<size_t>(windowUnits) - 1;
+  assert(lastUnit < units.size());  // not after releaseLargePlaces
   const UnitPlace& first = units[window];
   const UnitPlace& last = units[lastUnit];
   const uint32_t charsAfter =
@@ -162,6 +164,10 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
 }
 
 uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
+
+void RingBuffer::releaseLargePlaces() {
+  if (units.capacity() > kSpareUnits) std::vector<UnitPlace>().swap(units);
+}
 
 void RingBuffer::releaseUnits() {
   std::vector<int32_t>().swap(markedUnits);

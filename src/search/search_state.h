@@ -3,6 +3,7 @@
 // windows and whole files, the data sets and their report order.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "search/data_set.h"
 #include "search/fingerprint.h"
 #include "search/fingerprint_index.h"
+#include "search/fragment_tracker.h"
 #include "search/pair_figures.h"
 #include "search/run_statistics.h"
 
@@ -43,16 +45,21 @@ struct WholeFileCopy {
 
 // Windows of finished files that still wait for their look-up in the index:
 // the look-ups go a batch at a time in the order of the index's slots, and
-// their matches then grow fragments file by file in walk order.
+// their matches then grow fragments file by file in walk order. A file with
+// more windows than a batch is looked up in parts; its fragment goes on
+// from one part to the next.
 struct PendingWindows {
   struct File {
     size_t end;  // one past its last window in `windows`
     int32_t fileIndex;
     uint8_t group;
+    bool lastPart;  // its later windows come in a later batch when false
   };
   std::vector<FingerprintIndex::UnitWindow> windows;
   std::vector<File> files;
   std::vector<uint32_t> found;  // the look-ups' results, kept for reuse
+  // The fragment of a file whose last part is still to come.
+  std::optional<FragmentTracker> unfinished;
 };
 
 struct SearchState {

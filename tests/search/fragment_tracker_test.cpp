@@ -141,6 +141,42 @@ TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
   EXPECT_EQ(run(false), oneAtATime);
 }
 
+// A file with more windows than a batch is looked up in parts: a copied
+// block across the end of a part is still one fragment, and a block of the
+// file's own that starts in one part and is met again in the next pairs
+// with it as in a small file.
+TEST_F(FragmentTest, FileLookedUpInPartsKeepsItsFragments) {
+  // The smallest batch; the first part ends at window 65536 of the file.
+  constexpr int kPartWindows = 65536;
+  const std::vector<std::string> block = Block(200);
+  AddFile("a.c", Join(Unique("a", 50), block));
+  std::vector<std::string> own = Unique("own", 30);
+  std::vector<std::string> big = Join(Unique("b", 100), own);
+  big = Join(big, Unique("b2", kPartWindows - 100 - 30 - 100));
+  big = Join(Join(big, block), own);
+  big = Join(big, Unique("b3", 20));
+  AddFile("b.c", big);
+
+  ASSERT_EQ(searchState.dataSets.size(), 2u);
+  for (const auto& entry : searchState.dataSets) {
+    const DataSet& set = entry.second;
+    ASSERT_EQ(set.places.size(), 2u);
+    const Fingerprint& later = set.places[0];
+    const Fingerprint& earlier = set.places[1];
+    EXPECT_EQ(later.fileIndex, 1);
+    if (earlier.fileIndex == 0) {
+      EXPECT_EQ(later.unitIndex, kPartWindows - 100);
+      EXPECT_EQ(earlier.unitIndex, 50);
+      EXPECT_EQ(later.lineCount, 200);
+      EXPECT_EQ(later.chars, Chars(block));
+    } else {
+      EXPECT_EQ(later.unitIndex, kPartWindows + 100);
+      EXPECT_EQ(earlier.unitIndex, 100);
+      EXPECT_EQ(later.lineCount, 30);
+    }
+  }
+}
+
 TEST_F(FragmentTest, NothingMatchesNothingFlushes) {
   AddFile("a.c", Unique("a", 20));
   AddFile("b.c", Unique("b", 20));
