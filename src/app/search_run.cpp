@@ -38,13 +38,14 @@ class IndexBlocks {
       preparer.emplace();
       active = &*preparer;
       SetBlockSource(BlockSource{[](size_t bytes) { return active->take(bytes); },
-                                 FreeLargeBlock, [](size_t bytes) { active->expect(bytes); }});
+                                 FreeLargeBlock, [](size_t bytes) { active->expect(bytes); },
+                                 GrowLargeBlock});
     } else {
-      SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
+      SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock});
     }
   }
   ~IndexBlocks() {
-    SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock});
+    SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock});
     active = nullptr;
   }
   IndexBlocks(const IndexBlocks&) = delete;

@@ -6,8 +6,10 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -46,6 +48,28 @@ void* AllocateLargeBlock(size_t bytes) {
 
 void FreeLargeBlock(void* block, size_t bytes) {
   if (block != nullptr) ::munmap(block, RoundUp(bytes == 0 ? 1 : bytes));
+}
+
+void* GrowLargeBlock(void* block, size_t bytes, size_t newBytes) {
+  if (block == nullptr) return AllocateLargeBlock(newBytes);
+  const size_t from = RoundUp(bytes == 0 ? 1 : bytes);
+  if (RoundUp(newBytes) <= from) return block;
+  unsigned char* const fresh = static_cast<unsigned char*>(AllocateLargeBlock(newBytes));
+  unsigned char* const old = static_cast<unsigned char*>(block);
+  // A block grown before is several mappings, one per earlier size, and
+  // older kernels move only one mapping per call: the pieces go one by one,
+  // each within [2^k, 2^(k+1)) large pages, where an array that doubles has
+  // its seams. A piece that cannot be moved is copied.
+  for (size_t at = 0; at < from;) {
+    const size_t piece = std::min(at == 0 ? kLargePageSize : at, from - at);
+    if (::mremap(old + at, piece, piece, MREMAP_MAYMOVE | MREMAP_FIXED, fresh + at) ==
+        MAP_FAILED) {
+      std::memcpy(fresh + at, old + at, piece);
+      ::munmap(old + at, piece);
+    }
+    at += piece;
+  }
+  return fresh;
 }
 
 namespace {

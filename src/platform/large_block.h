@@ -14,6 +14,12 @@ constexpr size_t kLargePageSize = size_t{2} << 20;
 void* AllocateLargeBlock(size_t bytes);
 // Gives back a block of AllocateLargeBlock, with the same `bytes`.
 void FreeLargeBlock(void* block, size_t bytes);
+// A block of AllocateLargeBlock (or null, with `bytes` 0) grown to
+// `newBytes`, its contents kept: the pages are moved into the bigger block,
+// not copied, so an array that doubles never holds two copies of itself.
+// The old block is gone; throws std::bad_alloc like AllocateLargeBlock,
+// and the old block is then left as it was. Any thread may call it.
+void* GrowLargeBlock(void* block, size_t bytes, size_t newBytes);
 
 // Large blocks made ready on a thread of its own while the search runs:
 // mapped, and every page touched, so that the thread that takes one meets

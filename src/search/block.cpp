@@ -15,11 +15,22 @@ void* HeapAllocate(size_t bytes) {
 
 void HeapRelease(void* memory, size_t) { std::free(memory); }
 
+void* HeapGrow(void* memory, size_t, size_t newBytes) {
+  void* grown = std::realloc(memory, newBytes == 0 ? 1 : newBytes);
+  if (grown == nullptr) throw std::bad_alloc();
+  return grown;
+}
+
 BlockSource blockSource{HeapAllocate, HeapRelease};
 
 }  // namespace
 
 void SetBlockSource(const BlockSource& source) { blockSource = source; }
+
+GrowableBlocks CurrentGrowableBlocks() {
+  if (blockSource.grow == nullptr) return GrowableBlocks{HeapGrow, HeapRelease};
+  return GrowableBlocks{blockSource.grow, blockSource.release};
+}
 
 void ExpectBlock(size_t bytes) {
   if (bytes >= kLargeBlockBytes && blockSource.expect != nullptr) blockSource.expect(bytes);

@@ -18,7 +18,20 @@ struct BlockSource {
   void (*release)(void* memory, size_t bytes);
   // Told that a block of `bytes` will likely be asked for soon; may be null.
   void (*expect)(size_t bytes) = nullptr;
+  // A block of `bytes` (null: none yet) made one of `newBytes` with the same
+  // contents, beyond them not zero-filled; throws std::bad_alloc, leaving
+  // the block as it was. Called on any thread; release gives it back. Null:
+  // blocks are grown on the heap.
+  void* (*grow)(void* memory, size_t bytes, size_t newBytes) = nullptr;
 };
+
+// How the blocks of a growing array are grown and given back; taken from
+// the source once, so that a block goes back where it came from.
+struct GrowableBlocks {
+  void* (*grow)(void* memory, size_t bytes, size_t newBytes);
+  void (*release)(void* memory, size_t bytes);
+};
+GrowableBlocks CurrentGrowableBlocks();
 
 // Serves the blocks allocated from now on; each block is given back to the
 // source it came from.

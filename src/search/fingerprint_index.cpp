@@ -33,14 +33,15 @@ constexpr size_t kGrowthNotice = 8;
 FingerprintIndex::FingerprintIndex() = default;
 
 uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
-                                   const std::vector<UnitPlace>& fileUnits, uint32_t chars,
-                                   const std::vector<uint64_t>& windowChecks) {
+                                   const GrowingArray<UnitPlace>& fileUnits, uint32_t chars,
+                                   const GrowingArray<uint64_t>& windowChecks) {
   const uint64_t first = unitCount;
   // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
   if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
   windowUnits = windowSize;
   files.push_back(FileUnits{first, chars, fileIndex, group});
-  for (const UnitPlace& unit : fileUnits) {
+  for (size_t u = 0; u < fileUnits.size(); ++u) {
+    const UnitPlace& unit = fileUnits[u];
     pending[unitCount & (kGroupUnits - 1)] = WholeUnit{unit.offset, unit.line, unit.charsBefore};
     if ((++unitCount & (kGroupUnits - 1)) == 0) packGroup();
   }

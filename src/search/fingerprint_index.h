@@ -12,6 +12,7 @@
 #include "search/chunked_vector.h"
 #include "search/crc_key.h"
 #include "search/fingerprint.h"
+#include "search/growing_array.h"
 
 namespace krov {
 
@@ -37,8 +38,8 @@ class FingerprintIndex {
   // has the same N. Returns the number of the file's first unit over all
   // added files: its window w is unit first + w.
   uint64_t addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
-                   const std::vector<UnitPlace>& units, uint32_t chars,
-                   const std::vector<uint64_t>& windowChecks);
+                   const GrowingArray<UnitPlace>& units, uint32_t chars,
+                   const GrowingArray<uint64_t>& windowChecks);
 
   // The stored window with this key, if any.
   bool find(const CrcKey& key, Fingerprint& entry) const;

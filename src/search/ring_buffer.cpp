@@ -166,7 +166,7 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
 uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
 
 void RingBuffer::releaseLargePlaces() {
-  if (units.capacity() > kSpareUnits) std::vector<UnitPlace>().swap(units);
+  if (units.capacity() > kSpareUnits) GrowingArray<UnitPlace>().swap(units);
 }
 
 void RingBuffer::releaseUnits() {
@@ -179,9 +179,9 @@ void RingBuffer::releaseUnits() {
     spare->give(vectors);
     return;
   }
-  std::vector<UnitPlace>().swap(units);
-  std::vector<uint32_t>().swap(windowCrcs);
-  std::vector<uint64_t>().swap(windowChecks);
+  GrowingArray<UnitPlace>().swap(units);
+  GrowingArray<uint32_t>().swap(windowCrcs);
+  GrowingArray<uint64_t>().swap(windowChecks);
 }
 
 }  // namespace krov

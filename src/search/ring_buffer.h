@@ -9,6 +9,7 @@
 #include "search/crc32.h"
 #include "search/fingerprint.h"
 #include "search/fingerprint_index.h"
+#include "search/growing_array.h"
 #include "text/unit_sink.h"
 
 namespace krov {
@@ -17,9 +18,9 @@ namespace krov {
 // nothing for every file copies them at each doubling and faults their pages
 // in anew; a finished file's vectors serve a later file instead.
 struct UnitVectors {
-  std::vector<UnitPlace> units;
-  std::vector<uint32_t> windowCrcs;
-  std::vector<uint64_t> windowChecks;
+  GrowingArray<UnitPlace> units;
+  GrowingArray<uint32_t> windowCrcs;
+  GrowingArray<uint64_t> windowChecks;
 };
 
 // Vectors given back by finished files, for the files read after them. The
@@ -96,9 +97,9 @@ class RingBuffer final : public BasicRingBuffer {
   int32_t slotLength[kSlots];
   uint32_t slotPrefixCrc[kSlots];
   uint64_t slotPrefixCheck[kSlots];
-  std::vector<UnitPlace> units;        // every counted unit of the file
-  std::vector<uint32_t> windowCrcs;    // per window, in unit order
-  std::vector<uint64_t> windowChecks;  // per window, finished check values
+  GrowingArray<UnitPlace> units;        // every counted unit of the file
+  GrowingArray<uint32_t> windowCrcs;    // per window, in unit order
+  GrowingArray<uint64_t> windowChecks;  // per window, finished check values
   std::vector<int32_t> markedUnits;    // counted units between the markers, rising
   int32_t unitCount = 0;
   int32_t lastLine = 0;

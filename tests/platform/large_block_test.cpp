@@ -28,6 +28,35 @@ TEST(LargeBlockTest, AlignedZeroFilledAndWritableToItsRoundedEnd) {
   }
 }
 
+// Growing keeps every byte, by moving pages or, where one move cannot take
+// a piece, by copying it: sizes that double (the seams of the pieces) and
+// sizes that do not, from nothing and from a block that grew before.
+TEST(LargeBlockTest, GrowingKeepsTheContentsAndAddsZeroFilledRoom) {
+  for (const std::vector<size_t>& sizes :
+       {std::vector<size_t>{kLargePageSize, 2 * kLargePageSize, 4 * kLargePageSize,
+                            8 * kLargePageSize},
+        std::vector<size_t>{100, 3 * kLargePageSize + 5, 10 * kLargePageSize,
+                            11 * kLargePageSize, 24 * kLargePageSize}}) {
+    unsigned char* block = nullptr;
+    size_t bytes = 0;
+    for (const size_t newBytes : sizes) {
+      SCOPED_TRACE(newBytes);
+      block = static_cast<unsigned char*>(GrowLargeBlock(block, bytes, newBytes));
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kLargePageSize, 0u);
+      for (size_t at = 0; at < bytes; ++at) {
+        ASSERT_EQ(block[at], static_cast<unsigned char>(at * 7 + at / 4096)) << at;
+      }
+      EXPECT_EQ(block[newBytes - 1], 0);
+      for (size_t at = bytes; at < newBytes; ++at) {
+        block[at] = static_cast<unsigned char>(at * 7 + at / 4096);
+      }
+      bytes = newBytes;
+    }
+    FreeLargeBlock(block, bytes);
+  }
+}
+
 bool AllZero(const unsigned char* block, size_t bytes) {
   return std::all_of(block, block + bytes, [](unsigned char c) { return c == 0; });
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "search/chunked_vector.h"
+#include "search/growing_array.h"
 
 namespace krov {
 namespace {
@@ -91,6 +92,42 @@ TEST_F(BlockTest, ChunkedVectorKeepsItsElementsAcrossChunksAndGivesChunksBack) {
   v.clear();
   EXPECT_EQ(v.size(), 0u);
   EXPECT_EQ(counts.liveBytes, 0u);
+}
+
+// A growing array starts on the heap and moves into the source's blocks
+// once it needs a large one; its elements survive every move, and its block
+// goes back to the source it came from even after the source was changed.
+TEST_F(BlockTest, GrowingArrayKeepsItsElementsAndGivesItsBlockBack) {
+  Counts grown;
+  static Counts* const growing = &grown;
+  SetBlockSource(BlockSource{CountingAllocate, CountingRelease, nullptr,
+                             [](void* memory, size_t bytes, size_t newBytes) {
+                               ++growing->allocated;
+                               growing->liveBytes += newBytes - bytes;
+                               void* block = std::realloc(memory, newBytes);
+                               if (block == nullptr) throw std::bad_alloc();
+                               return block;
+                             }});
+  constexpr uint64_t kCount = 3 * kLargeBlockBytes / sizeof(uint64_t) + 5;
+  {
+    GrowingArray<uint64_t> array;
+    for (uint64_t i = 0; i < kCount; ++i) array.push_back(i * 3);
+    // Large from 2 MiB on: made, then grown twice (to 4 and 8 MiB).
+    EXPECT_EQ(grown.allocated, 3);
+    EXPECT_EQ(grown.liveBytes, array.capacity() * sizeof(uint64_t));
+    ASSERT_EQ(array.size(), kCount);
+    for (uint64_t i = 0; i < kCount; ++i) ASSERT_EQ(array[i], i * 3) << i;
+    GrowingArray<uint64_t> small;
+    small.push_back(1);
+    array.swap(small);
+    EXPECT_EQ(array.size(), 1u);
+    EXPECT_EQ(small.back(), (kCount - 1) * 3);
+    SetBlockSource(BlockSource{OtherAllocate, OtherRelease});
+    EXPECT_EQ(counts.released, 0);
+  }
+  // Given back through the source's release, which the counting one counts.
+  EXPECT_EQ(counts.released, 1);
+  EXPECT_EQ(counts.allocated, 0);
 }
 
 }  // namespace

@@ -87,14 +87,14 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
 TEST(FingerprintIndexThreads, LookUpsOnAnyNumberOfThreadsAreThoseOfOne) {
   constexpr uint32_t kUnits = 400000;
   std::mt19937 random(5);
-  std::vector<UnitPlace> units(kUnits);
-  std::vector<uint64_t> checks(kUnits);
+  GrowingArray<UnitPlace> units;
+  GrowingArray<uint64_t> checks;
   std::vector<FingerprintIndex::UnitWindow> windows(kUnits);
   for (uint32_t u = 0; u < kUnits; ++u) {
-    units[u] = UnitPlace{u, static_cast<int32_t>(u + 1), u};
+    units.push_back(UnitPlace{u, static_cast<int32_t>(u + 1), u});
     // Some 150,000 texts over 100,000 CRCs.
     const uint32_t text = random() % 150000;
-    checks[u] = text;
+    checks.push_back(text);
     windows[u] = FingerprintIndex::UnitWindow{text, text % 100000 * 2654435761u, u};
   }
   std::map<std::pair<uint32_t, uint64_t>, uint32_t> first;
