@@ -60,15 +60,19 @@ print(r["median"], r["user"] + r["system"])' "$json"
     rm -f "$json"
     return
   fi
-  local walls=() cpus=() out
+  local walls=() cpus=() out times
+  times=$(mktemp "$work/time.XXXXXX")
   "$@" >/dev/null 2>&1 || true  # warm-up
   for _ in $(seq "$runs"); do
-    out=$( { /usr/bin/time -f '%e %U %S' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+    # -o: the command's own messages go to /dev/null, time's figures do not.
+    /usr/bin/time -o "$times" -f '%e %U %S' "$@" >/dev/null 2>&1 || true
+    out=$(tail -n 1 "$times")
     walls+=("${out%% *}")
     cpus+=("$(echo "$out" | awk '{ print $2 + $3 }')")
   done
   echo "$(printf '%s\n' "${walls[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p")" \
     "$(printf '%s\n' "${cpus[@]}" | awk '{ s += $1 } END { print s / NR }')"
+  rm -f "$times"
 }
 
 peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
@@ -102,13 +106,24 @@ jobs_table() {
   for mode in "-d -r -u -+" "-d -r -i -u -+"; do
     for j in ${JOBS:-1 2}; do commands+=("$(printf %q "$krov") --jobs=$j $mode $(printf %q "$tree")"); done
   done
-  printf '\nreaders over %s (%d files; hyperfine, %d runs side by side, median wall)\n' \
-    "$tree" "$(tr -cd '\0' <"$flist.0" | wc -c)" "$runs"
+  printf '\nreaders over %s (%d files; %s, %d runs side by side, median wall)\n' \
+    "$tree" "$(tr -cd '\0' <"$flist.0" | wc -c)" \
+    "$([ "$have_hyperfine" = 1 ] && echo hyperfine || echo "a loop")" "$runs"
   printf '%-34s %8s %8s %8s %8s\n' command "time s" "cpu s" "peak MB" "x wc -l"
-  local json="$work/jobs.$$.json"
-  hyperfine -N --style none --warmup 1 --runs "$runs" -i --export-json "$json" \
-    -- "${commands[@]}" >/dev/null 2>&1
-  local i=0 floor="" line wall cpu kb label
+  # One "wall cpu" line per command, in the order of the commands.
+  local results c
+  if [ "$have_hyperfine" = 1 ]; then
+    local json="$work/jobs.$$.json"
+    hyperfine -N --style none --warmup 1 --runs "$runs" -i --export-json "$json" \
+      -- "${commands[@]}" >/dev/null 2>&1
+    results=$(python3 -c 'import json,sys
+for r in json.load(open(sys.argv[1]))["results"]: print(r["median"], r["user"] + r["system"])' "$json")
+    rm -f "$json"
+  else
+    # The commands were quoted with %q for hyperfine; eval takes them apart.
+    results=$(for c in "${commands[@]}"; do eval "measure $c"; done)
+  fi
+  local i=0 floor="" wall cpu kb label
   while read -r wall cpu; do
     if [ -z "$floor" ]; then floor=$wall; fi
     # shellcheck disable=SC2086
@@ -117,9 +132,7 @@ jobs_table() {
     printf '%-34s %8.3f %8.3f %8.1f %8.2f\n' "$label" "$wall" "$cpu" "$(echo "$kb / 1024" | bc -l)" \
       "$(echo "$wall / $floor" | bc -l)"
     i=$((i + 1))
-  done < <(python3 -c 'import json,sys
-for r in json.load(open(sys.argv[1]))["results"]: print(r["median"], r["user"] + r["system"])' "$json")
-  rm -f "$json"
+  done <<<"$results"
   for mode in "-d -r -u -+" "-d -r -i -u -+" "-r -a -+" "-r -i -a -+"; do
     local sums=""
     # shellcheck disable=SC2086
