@@ -17,12 +17,15 @@ namespace {
 // window that holds a unit between krov:off and krov:on. Empty when none is.
 std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, bool baseTextKnown) {
   const size_t windows = ringBuffer.fingerprintCount();
-  if (windows == 0) return {};
+  const bool againstBase = baseTextKnown && ringBuffer.group != kBaseGroup;
+  // Nothing to leave out, as in most runs: a huge file's windows are not
+  // gone over a second time.
+  if (windows == 0 || (!againstBase && ringBuffer.markedUnits.empty())) return {};
   const size_t n = static_cast<size_t>(WindowUnits(ringBuffer.settings));
   // The units left out: +1 where a covered stretch starts, -1 after it ends.
   std::vector<int32_t> edges(windows + n + 1, 0);
   bool any = false;
-  if (baseTextKnown && ringBuffer.group != kBaseGroup) {
+  if (againstBase) {
     Fingerprint found;
     for (size_t w = 0; w < windows; ++w) {
       const CrcKey key{ringBuffer.windowCrcs[w], ringBuffer.windowChecks[w]};
