@@ -39,13 +39,15 @@ class IndexBlocks {
       active = &*preparer;
       SetBlockSource(BlockSource{[](size_t bytes) { return active->take(bytes); },
                                  FreeLargeBlock, [](size_t bytes) { active->expect(bytes); },
-                                 GrowLargeBlock});
+                                 GrowLargeBlock, DiscardLargeBlockFront});
     } else {
-      SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock});
+      SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock,
+                                 DiscardLargeBlockFront});
     }
   }
   ~IndexBlocks() {
-    SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock});
+    SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock,
+                               DiscardLargeBlockFront});
     active = nullptr;
   }
   IndexBlocks(const IndexBlocks&) = delete;

@@ -72,6 +72,12 @@ void* GrowLargeBlock(void* block, size_t bytes, size_t newBytes) {
   return fresh;
 }
 
+void DiscardLargeBlockFront(void* block, size_t bytes) {
+  const size_t whole = bytes / kLargePageSize * kLargePageSize;
+  // Only advice: a block that keeps its pages is still correct, only bigger.
+  if (whole != 0) ::madvise(block, whole, MADV_DONTNEED);
+}
+
 namespace {
 
 // Kept ready: enough chunks for the index's three unit tables to take a few

@@ -20,6 +20,9 @@ void FreeLargeBlock(void* block, size_t bytes);
 // The old block is gone; throws std::bad_alloc like AllocateLargeBlock,
 // and the old block is then left as it was. Any thread may call it.
 void* GrowLargeBlock(void* block, size_t bytes, size_t newBytes);
+// Gives the whole large pages among the first `bytes` of a block back to the
+// system; they read as zero afterwards and are backed anew when written.
+void DiscardLargeBlockFront(void* block, size_t bytes);
 
 // Large blocks made ready on a thread of its own while the search runs:
 // mapped, and every page touched, so that the thread that takes one meets

@@ -28,8 +28,8 @@ BlockSource blockSource{HeapAllocate, HeapRelease};
 void SetBlockSource(const BlockSource& source) { blockSource = source; }
 
 GrowableBlocks CurrentGrowableBlocks() {
-  if (blockSource.grow == nullptr) return GrowableBlocks{HeapGrow, HeapRelease};
-  return GrowableBlocks{blockSource.grow, blockSource.release};
+  if (blockSource.grow == nullptr) return GrowableBlocks{HeapGrow, HeapRelease, nullptr};
+  return GrowableBlocks{blockSource.grow, blockSource.release, blockSource.discardFront};
 }
 
 void ExpectBlock(size_t bytes) {

@@ -23,6 +23,9 @@ struct BlockSource {
   // the block as it was. Called on any thread; release gives it back. Null:
   // blocks are grown on the heap.
   void* (*grow)(void* memory, size_t bytes, size_t newBytes) = nullptr;
+  // Gives back the memory of about the first `bytes` of a grown block, which
+  // then read as zero; may be null (the memory is then kept).
+  void (*discardFront)(void* memory, size_t bytes) = nullptr;
 };
 
 // How the blocks of a growing array are grown and given back; taken from
@@ -30,6 +33,7 @@ struct BlockSource {
 struct GrowableBlocks {
   void* (*grow)(void* memory, size_t bytes, size_t newBytes);
   void (*release)(void* memory, size_t bytes);
+  void (*discardFront)(void* memory, size_t bytes);
 };
 GrowableBlocks CurrentGrowableBlocks();
 

@@ -33,19 +33,27 @@ constexpr size_t kGrowthNotice = 8;
 FingerprintIndex::FingerprintIndex() = default;
 
 uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
-                                   const GrowingArray<UnitPlace>& fileUnits, uint32_t chars,
-                                   const GrowingArray<uint64_t>& windowChecks) {
+                                   GrowingArray<UnitPlace>& fileUnits, uint32_t chars,
+                                   GrowingArray<uint64_t>& windowChecks) {
   const uint64_t first = unitCount;
   // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
   if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
   windowUnits = windowSize;
   files.push_back(FileUnits{first, chars, fileIndex, group});
+  // A huge file's units and check values are given back as the index takes
+  // them over, so that the file is not held twice at the end.
+  constexpr size_t kDiscardStep = size_t{1} << 22;
   for (size_t u = 0; u < fileUnits.size(); ++u) {
+    if (u % kDiscardStep == 0) fileUnits.discardBefore(u);
     const UnitPlace& unit = fileUnits[u];
     pending[unitCount & (kGroupUnits - 1)] = WholeUnit{unit.offset, unit.line, unit.charsBefore};
     if ((++unitCount & (kGroupUnits - 1)) == 0) packGroup();
   }
-  checks.append(windowChecks.data(), std::min(windowChecks.size(), fileUnits.size()));
+  const size_t windowCount = std::min(windowChecks.size(), fileUnits.size());
+  for (size_t w = 0; w < windowCount; w += kDiscardStep) {
+    windowChecks.discardBefore(w);
+    checks.append(windowChecks.data() + w, std::min(kDiscardStep, windowCount - w));
+  }
   while (checks.size() < unitCount) checks.push_back(0);
   while ((static_cast<uint64_t>(fileOfStretch.size()) << kStretchBits) < unitCount) {
     fileOfStretch.push_back(static_cast<uint32_t>(files.size() - 1));

@@ -36,10 +36,11 @@ class FingerprintIndex {
   // shorter than units: the last N - 1 units start no window) and the chars
   // of all its units (modulo 2^32). Windows of N units: every file of a run
   // has the same N. Returns the number of the file's first unit over all
-  // added files: its window w is unit first + w.
+  // added files: its window w is unit first + w. Neither units nor checks
+  // are read afterwards: a huge file's give back their memory on the way.
   uint64_t addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
-                   const GrowingArray<UnitPlace>& units, uint32_t chars,
-                   const GrowingArray<uint64_t>& windowChecks);
+                   GrowingArray<UnitPlace>& units, uint32_t chars,
+                   GrowingArray<uint64_t>& windowChecks);
 
   // The stored window with this key, if any.
   bool find(const CrcKey& key, Fingerprint& entry) const;
@@ -69,6 +70,8 @@ class FingerprintIndex {
 
   // The window starting at this unit of an added file.
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
+  // The check value of that window's text.
+  uint64_t checkAt(uint64_t unit) const { return checks[unit]; }
 
   size_t size() const { return entryCount; }
   void clear();

@@ -15,7 +15,8 @@ namespace {
 // that shares a unit with a window found in a base file is left out, and a
 // copy's places begin and end outside the handed-out text. So is every
 // window that holds a unit between krov:off and krov:on. Empty when none is.
-std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, bool baseTextKnown) {
+std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, uint64_t firstUnit,
+                                 bool baseTextKnown) {
   const size_t windows = ringBuffer.fingerprintCount();
   const bool againstBase = baseTextKnown && ringBuffer.group != kBaseGroup;
   // Nothing to leave out, as in most runs: a huge file's windows are not
@@ -28,7 +29,8 @@ std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, bool baseTextKnow
   if (againstBase) {
     Fingerprint found;
     for (size_t w = 0; w < windows; ++w) {
-      const CrcKey key{ringBuffer.windowCrcs[w], ringBuffer.windowChecks[w]};
+      const CrcKey key{ringBuffer.windowCrcs[w],
+                       searchState.fingerprintIndex.checkAt(firstUnit + w)};
       if (searchState.fingerprintIndex.find(key, found) && found.group == kBaseGroup) {
         ++edges[w];
         --edges[w + n];
@@ -94,7 +96,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
   const uint64_t firstUnit = state.fingerprintIndex.addFile(
       ringBuffer.fileIndex, ringBuffer.group, WindowUnits(ringBuffer.settings), ringBuffer.units,
       ringBuffer.charCount(), ringBuffer.windowChecks);
-  ringBuffer.releaseLargePlaces();
+  ringBuffer.releaseLargeCopies();
   PendingWindows& pending = state.pendingWindows;
   // Whether a window is a base file's is asked of the index, so a base
   // file's windows are looked up before any other file's are left out.
@@ -103,7 +105,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
     CommitPendingWindows();
   }
   if (ringBuffer.group == kBaseGroup) ++state.baseFiles;
-  const std::vector<bool> skip = WindowsLeftOut(ringBuffer, state.baseFiles > 0);
+  const std::vector<bool> skip = WindowsLeftOut(ringBuffer, firstUnit, state.baseFiles > 0);
   const size_t windows = ringBuffer.fingerprintCount();
   // A batch is looked up as soon as it is full, within a file too, so that
   // a huge file's windows are not all held a second time.
@@ -111,7 +113,8 @@ bool FinishFile(RingBuffer& ringBuffer) {
   for (size_t w = 0; w < windows; ++w) {
     if (!skip.empty() && skip[w]) continue;
     pending.windows.push_back(FingerprintIndex::UnitWindow{
-        ringBuffer.windowChecks[w], ringBuffer.windowCrcs[w], static_cast<uint32_t>(firstUnit + w)});
+        state.fingerprintIndex.checkAt(firstUnit + w), ringBuffer.windowCrcs[w],
+        static_cast<uint32_t>(firstUnit + w)});
     if (pending.windows.size() >= batch && w + 1 < windows) {
       pending.files.push_back(PendingWindows::File{pending.windows.size(), ringBuffer.fileIndex,
                                                    ringBuffer.group, false});

@@ -5,6 +5,7 @@
 // and be faulted in a small page at a time. From kLargeBlockBytes on they
 // live in the block source's blocks instead, which grow by moving their
 // pages (platform/large_block.h) and are backed by large pages.
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -38,19 +39,36 @@ class GrowingArray {
   void reserve(size_t n) {
     if (n > room) growTo(n);
   }
-  T& operator[](size_t i) { return items[i]; }
-  const T& operator[](size_t i) const { return items[i]; }
+  T& operator[](size_t i) {
+    assert(i >= discarded);
+    return items[i];
+  }
+  const T& operator[](size_t i) const {
+    assert(i >= discarded);
+    return items[i];
+  }
   const T* data() const { return items; }
-  const T& back() const { return items[count - 1]; }
+  const T& back() const { return (*this)[count - 1]; }
   size_t size() const { return count; }
   bool empty() const { return count == 0; }
   size_t capacity() const { return room; }
   // Keeps the memory for the next file.
-  void clear() { count = 0; }
+  void clear() {
+    count = 0;
+    discarded = 0;
+  }
+  // The elements before `n` are no longer read: a huge array gives their
+  // memory back as it is taken over elsewhere, a large page at a time.
+  void discardBefore(size_t n) {
+    if (!large || blocks.discardFront == nullptr || n <= discarded) return;
+    blocks.discardFront(items, n * sizeof(T));
+    discarded = n;
+  }
   void swap(GrowingArray& other) noexcept {
     std::swap(items, other.items);
     std::swap(count, other.count);
     std::swap(room, other.room);
+    std::swap(discarded, other.discarded);
     std::swap(large, other.large);
     std::swap(blocks, other.blocks);
   }
@@ -87,8 +105,9 @@ class GrowingArray {
   T* items = nullptr;
   size_t count = 0;
   size_t room = 0;
+  size_t discarded = 0;  // elements before it may read as zero
   bool large = false;  // items is a block of `blocks`, not of the heap
-  GrowableBlocks blocks{nullptr, nullptr};
+  GrowableBlocks blocks{nullptr, nullptr, nullptr};
 };
 
 }  // namespace krov

@@ -145,7 +145,7 @@ void RingBuffer::pushMarkedUnit(int32_t lineNumber, int64_t offset, const char* 
 
 Fingerprint RingBuffer::fingerprint(size_t window) const {
   const size_t lastUnit = window + static_cast<size_t>(windowUnits) - 1;
-  assert(lastUnit < units.size());  // not after releaseLargePlaces
+  assert(lastUnit < units.size());  // not after the index took the file
   const UnitPlace& first = units[window];
   const UnitPlace& last = units[lastUnit];
   const uint32_t charsAfter =
@@ -165,8 +165,10 @@ Fingerprint RingBuffer::fingerprint(size_t window) const {
 
 uint64_t RingBuffer::wholeFileCheck() const { return FinishCheck(runningCheck); }
 
-void RingBuffer::releaseLargePlaces() {
-  if (units.capacity() > kSpareUnits) GrowingArray<UnitPlace>().swap(units);
+void RingBuffer::releaseLargeCopies() {
+  if (units.capacity() <= kSpareUnits) return;
+  GrowingArray<UnitPlace>().swap(units);
+  GrowingArray<uint64_t>().swap(windowChecks);
 }
 
 void RingBuffer::releaseUnits() {

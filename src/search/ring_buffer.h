@@ -78,10 +78,10 @@ class RingBuffer final : public BasicRingBuffer {
   // Drops the units and windows once they were handed on; their memory
   // serves a later file's ring buffer.
   void releaseUnits();
-  // Drops the units' places once the index holds them, when they are too
-  // many to serve a later file: a huge file's windows are then looked up
-  // without them.
-  void releaseLargePlaces();
+  // Drops the units' places and the windows' check values once the index
+  // holds them, when they are too many to serve a later file: a huge file's
+  // windows are then looked up with only their CRCs beside the index.
+  void releaseLargeCopies();
 
   // Numbers the file once its place in the file table is known.
   void assignFile(int32_t index) { fileIndex = index; }

@@ -57,6 +57,21 @@ TEST(LargeBlockTest, GrowingKeepsTheContentsAndAddsZeroFilledRoom) {
   }
 }
 
+// Only whole pages at the front go: what follows them keeps its bytes.
+TEST(LargeBlockTest, DiscardingTheFrontKeepsThePartPageAfterIt) {
+  constexpr size_t kBytes = 3 * kLargePageSize;
+  auto* block = static_cast<unsigned char*>(AllocateLargeBlock(kBytes));
+  std::memset(block, 0x5A, kBytes);
+  DiscardLargeBlockFront(block, 2 * kLargePageSize + kLargePageSize / 2);
+  for (const size_t at : {size_t{0}, 2 * kLargePageSize - 1}) EXPECT_EQ(block[at], 0) << at;
+  for (const size_t at : {2 * kLargePageSize, 2 * kLargePageSize + kLargePageSize / 2, kBytes - 1}) {
+    EXPECT_EQ(block[at], 0x5A) << at;
+  }
+  DiscardLargeBlockFront(block, kLargePageSize - 1);  // less than a page: nothing
+  EXPECT_EQ(block[kBytes - 1], 0x5A);
+  FreeLargeBlock(block, kBytes);
+}
+
 bool AllZero(const unsigned char* block, size_t bytes) {
   return std::all_of(block, block + bytes, [](unsigned char c) { return c == 0; });
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <new>
 #include <random>
 
+#include "search/block.h"
 #include "search/crc_key.h"
 #include "search/finish_file.h"
 #include "search/ring_buffer.h"
@@ -118,6 +122,50 @@ TEST(FingerprintIndexThreads, LookUpsOnAnyNumberOfThreadsAreThoseOfOne) {
     }
     EXPECT_EQ(index.size(), first.size()) << threads << " threads";
     EXPECT_TRUE(all == expected) << threads << " threads";
+  }
+}
+
+// A huge file gives its units and check values back while the index takes
+// them over: whatever the given-back memory then reads as, every unit and
+// check value reaches the index whole.
+TEST(FingerprintIndexHugeFile, TakesOverUnitsAndChecksGivenBackOnTheWay) {
+  static size_t mostGivenBack = 0;
+  SetBlockSource(BlockSource{
+      [](size_t bytes) {
+        void* memory = std::calloc(bytes, 1);
+        if (memory == nullptr) throw std::bad_alloc();
+        return memory;
+      },
+      [](void* memory, size_t) { std::free(memory); }, nullptr,
+      [](void* memory, size_t, size_t newBytes) {
+        void* grown = std::realloc(memory, newBytes);
+        if (grown == nullptr) throw std::bad_alloc();
+        return grown;
+      },
+      // Stricter than the system, whose pages read as zero: garbage.
+      [](void* memory, size_t bytes) {
+        std::memset(memory, 0xAB, bytes);
+        mostGivenBack = std::max(mostGivenBack, bytes);
+      }});
+  // Past two steps of giving back, not a whole number of them.
+  constexpr uint32_t kUnits = (uint32_t{1} << 23) + 1000;
+  GrowingArray<UnitPlace> units;
+  GrowingArray<uint64_t> checks;
+  for (uint32_t u = 0; u < kUnits; ++u) {
+    units.push_back(UnitPlace{int64_t{u} * 3, static_cast<int32_t>(u / 2 + 1), u * 2});
+    checks.push_back(uint64_t{u} * 0x9E3779B97F4A7C15u);
+  }
+  FingerprintIndex index;
+  index.addFile(0, 1, 1, units, kUnits * 2, checks);
+  SetBlockSource(BlockSource{[](size_t bytes) { return std::calloc(bytes, 1); },
+                             [](void* memory, size_t) { std::free(memory); }});
+  EXPECT_GT(mostGivenBack, size_t{100} << 20);
+  for (uint32_t u = 0; u < kUnits; ++u) {
+    ASSERT_EQ(index.checkAt(u), uint64_t{u} * 0x9E3779B97F4A7C15u) << u;
+    const Fingerprint window = index.windowAt(u, 0);
+    ASSERT_EQ(window.offset, int64_t{u} * 3) << u;
+    ASSERT_EQ(window.line, static_cast<int32_t>(u / 2 + 1)) << u;
+    ASSERT_EQ(window.chars, 2) << u;
   }
 }
 
