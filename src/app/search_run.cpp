@@ -34,26 +34,28 @@ namespace {
 class IndexBlocks {
  public:
   explicit IndexBlocks(bool prepare) {
+    BlockSource source = SystemBlocks();
     if (prepare) {
       preparer.emplace();
       active = &*preparer;
-      SetBlockSource(BlockSource{[](size_t bytes) { return active->take(bytes); },
-                                 FreeLargeBlock, [](size_t bytes) { active->expect(bytes); },
-                                 GrowLargeBlock, DiscardLargeBlockFront});
-    } else {
-      SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock,
-                                 DiscardLargeBlockFront});
+      source.allocate = [](size_t bytes) { return active->take(bytes); };
+      source.expect = [](size_t bytes) { active->expect(bytes); };
     }
+    SetBlockSource(source);
   }
   ~IndexBlocks() {
-    SetBlockSource(BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock,
-                               DiscardLargeBlockFront});
+    SetBlockSource(SystemBlocks());
     active = nullptr;
   }
   IndexBlocks(const IndexBlocks&) = delete;
   IndexBlocks& operator=(const IndexBlocks&) = delete;
 
  private:
+  static BlockSource SystemBlocks() {
+    return BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock,
+                       DiscardLargeBlockFront};
+  }
+
   static inline LargeBlockPreparer* active = nullptr;
   std::optional<LargeBlockPreparer> preparer;
 };

@@ -43,11 +43,14 @@ uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t win
   // A huge file's units and check values are given back as the index takes
   // them over, so that the file is not held twice at the end.
   constexpr size_t kDiscardStep = size_t{1} << 22;
-  for (size_t u = 0; u < fileUnits.size(); ++u) {
-    if (u % kDiscardStep == 0) fileUnits.discardBefore(u);
-    const UnitPlace& unit = fileUnits[u];
-    pending[unitCount & (kGroupUnits - 1)] = WholeUnit{unit.offset, unit.line, unit.charsBefore};
-    if ((++unitCount & (kGroupUnits - 1)) == 0) packGroup();
+  for (size_t from = 0; from < fileUnits.size(); from += kDiscardStep) {
+    fileUnits.discardBefore(from);
+    const size_t to = std::min(fileUnits.size(), from + kDiscardStep);
+    for (size_t u = from; u < to; ++u) {
+      const UnitPlace& unit = fileUnits[u];
+      pending[unitCount & (kGroupUnits - 1)] = WholeUnit{unit.offset, unit.line, unit.charsBefore};
+      if ((++unitCount & (kGroupUnits - 1)) == 0) packGroup();
+    }
   }
   const size_t windowCount = std::min(windowChecks.size(), fileUnits.size());
   for (size_t w = 0; w < windowCount; w += kDiscardStep) {

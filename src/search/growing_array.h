@@ -60,7 +60,7 @@ class GrowingArray {
   // The elements before `n` are no longer read: a huge array gives their
   // memory back as it is taken over elsewhere, a large page at a time.
   void discardBefore(size_t n) {
-    if (!large || blocks.discardFront == nullptr || n <= discarded) return;
+    if (!large() || blocks.discardFront == nullptr || n <= discarded) return;
     blocks.discardFront(items, n * sizeof(T));
     discarded = n;
   }
@@ -69,7 +69,6 @@ class GrowingArray {
     std::swap(count, other.count);
     std::swap(room, other.room);
     std::swap(discarded, other.discarded);
-    std::swap(large, other.large);
     std::swap(blocks, other.blocks);
   }
 
@@ -80,7 +79,7 @@ class GrowingArray {
       void* grown = std::realloc(items, newBytes);
       if (grown == nullptr) throw std::bad_alloc();
       items = static_cast<T*>(grown);
-    } else if (large) {
+    } else if (large()) {
       items = static_cast<T*>(blocks.grow(items, room * sizeof(T), newBytes));
     } else {
       const GrowableBlocks source = CurrentGrowableBlocks();
@@ -89,12 +88,13 @@ class GrowingArray {
       std::free(items);
       items = block;
       blocks = source;
-      large = true;
     }
     room = newRoom;
   }
+  // From kLargeBlockBytes on, items is a block of `blocks`, not of the heap.
+  bool large() const { return room * sizeof(T) >= kLargeBlockBytes; }
   void freeItems() {
-    if (large) {
+    if (large()) {
       blocks.release(items, room * sizeof(T));
     } else {
       std::free(items);
@@ -106,7 +106,6 @@ class GrowingArray {
   size_t count = 0;
   size_t room = 0;
   size_t discarded = 0;  // elements before it may read as zero
-  bool large = false;  // items is a block of `blocks`, not of the heap
   GrowableBlocks blocks{nullptr, nullptr, nullptr};
 };
 
