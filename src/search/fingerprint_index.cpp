@@ -231,6 +231,12 @@ void FingerprintIndex::fillGrown(Shard& shard) noexcept {
   Slot* const to = static_cast<Slot*>(shard.grown.data());
   const Slot* const from = shard.slots();
   const size_t mask = capacity - 1;
+  // The probes below read a slot before writing it. A fresh page read first
+  // is mapped to the shared zero page and then faulted again, with every
+  // core's TLB flushed, when written: writing each page first, a zero as it
+  // already holds, faults it in once.
+  constexpr size_t kSlotsPerPage = 4096 / sizeof(Slot);
+  for (size_t k = 0; k < capacity; k += kSlotsPerPage) to[k].unitPlusOne = 0;
   for (size_t k = 0; k < shard.capacity; ++k) {
     const Slot& s = from[k];
     if (s.unitPlusOne == 0) continue;
