@@ -6,7 +6,7 @@ SearchState searchState;
 
 void SearchState::clear() {
   std::vector<FileRecord>().swap(files);
-  wholeFileCrcs.clear();
+  decltype(wholeFileCrcs)().swap(wholeFileCrcs);
   fingerprintIndex.clear();
   pendingWindows = PendingWindows();
   std::vector<DataSet*>().swap(reportOrder);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/settings.h"
@@ -64,8 +65,10 @@ struct PendingWindows {
 
 struct SearchState {
   std::vector<FileRecord> files;
-  // Whole text of a file -> index of the first file with it.
-  std::map<CrcKey, int32_t> wholeFileCrcs;
+  // Whole text of a file -> index of the first file with it. Only ever
+  // looked up, never gone over in order: a hash map keeps a file's look-up
+  // one step however many files came before.
+  std::unordered_map<CrcKey, int32_t, CrcKeyHash> wholeFileCrcs;
   FingerprintIndex fingerprintIndex;
   PendingWindows pendingWindows;
   // Data sets by the text of their places' first window; a node map, so the
