@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -109,13 +110,20 @@ struct LargeBlockPreparer::State {
   size_t readyBytes = 0;
   bool starved = false;  // memory ran short: nothing more is made ready
   std::thread thread;
-  size_t blocksTaken = 0;  // up to kStartAfterBlocks; the taker's thread only
+  std::atomic<bool> running{false};  // `thread` was started
+  // Blocks may be taken on more than one thread: starting is done once.
+  std::mutex startMutex;
+  size_t blocksTaken = 0;  // up to kStartAfterBlocks
 
-  // Called by the taker while there is no thread.
+  // Called by a taker while there is no thread.
   void startWhenDue() {
-    if (blocksTaken == kStartAfterBlocks || ++blocksTaken < kStartAfterBlocks) return;
+    std::lock_guard<std::mutex> lock(startMutex);
+    if (running.load() || blocksTaken == kStartAfterBlocks || ++blocksTaken < kStartAfterBlocks) {
+      return;
+    }
     try {
       thread = std::thread([this] { run(); });
+      running.store(true, std::memory_order_release);
     } catch (const std::system_error&) {
       // No thread to spare: blocks are mapped where they are needed.
     }
@@ -220,7 +228,7 @@ LargeBlockPreparer::~LargeBlockPreparer() {
 
 void* LargeBlockPreparer::take(size_t bytes) {
   const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
-  if (state->thread.joinable()) {
+  if (state->running.load(std::memory_order_acquire)) {
     void* const block = state->takeReady(size);
     state->wake.notify_one();
     if (block != nullptr) return block;
@@ -238,7 +246,7 @@ void* LargeBlockPreparer::take(size_t bytes) {
 
 void LargeBlockPreparer::expect(size_t bytes) {
   const size_t size = RoundUp(bytes == 0 ? 1 : bytes);
-  if (!state->thread.joinable() || size > kReadyBytes / 2) return;
+  if (!state->running.load(std::memory_order_acquire) || size > kReadyBytes / 2) return;
   {
     // Only a hint: not worth waiting for a preparer held off with the lock.
     std::unique_lock<std::mutex> lock(state->mutex, std::try_to_lock);

@@ -45,6 +45,7 @@ class LargeBlockPreparer {
   LargeBlockPreparer& operator=(const LargeBlockPreparer&) = delete;
 
   // Like AllocateLargeBlock; a ready block when one of that size is held.
+  // Any thread may take and expect blocks.
   void* take(size_t bytes);
   // A block of `bytes` is likely to be taken soon.
   void expect(size_t bytes);

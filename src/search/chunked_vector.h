@@ -40,8 +40,12 @@ class ChunkedVector {
   }
   T& operator[](size_t i) { return at(i); }
   const T& operator[](size_t i) const {
-    return static_cast<const T*>(chunks[i >> kChunkBits].data())[i & (kChunkSize - 1)];
+    return static_cast<const T*>(chunks.data()[i >> kChunkBits].data())[i & (kChunkSize - 1)];
   }
+  // Makes room for the chunks of `elements` up front, so that the list of
+  // chunks never moves while it grows that far: another thread may then
+  // read the elements already there while this one appends.
+  void reserve(size_t elements) { chunks.reserve((elements + kChunkSize - 1) >> kChunkBits); }
   size_t size() const { return count; }
   // Drops the elements from `newSize` on, giving whole chunks back.
   void truncate(size_t newSize) {
@@ -50,12 +54,16 @@ class ChunkedVector {
     chunks.resize((count + kChunkSize - 1) >> kChunkBits);
   }
   void clear() {
+    const size_t reserved = chunks.capacity();
     std::vector<Block>().swap(chunks);
+    chunks.reserve(reserved);
     count = 0;
   }
 
  private:
-  T& at(size_t i) { return static_cast<T*>(chunks[i >> kChunkBits].data())[i & (kChunkSize - 1)]; }
+  T& at(size_t i) {
+    return static_cast<T*>(chunks.data()[i >> kChunkBits].data())[i & (kChunkSize - 1)];
+  }
   void addChunk() { chunks.emplace_back(kChunkSize * sizeof(T)); }
 
   std::vector<Block> chunks;

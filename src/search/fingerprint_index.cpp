@@ -30,7 +30,11 @@ constexpr size_t kGrowthNotice = 8;
 
 }  // namespace
 
-FingerprintIndex::FingerprintIndex() = default;
+FingerprintIndex::FingerprintIndex() {
+  // Look-ups read check values while files are added (see the header): the
+  // list of their chunks is made big enough for every unit a slot can name.
+  checks.reserve(size_t{1} << 32);
+}
 
 uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
                                    GrowingArray<UnitPlace>& fileUnits, uint32_t chars,

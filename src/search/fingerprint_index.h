@@ -61,6 +61,9 @@ class FingerprintIndex {
   // looked up in their given order in the same shard.
   // A longer list is looked up batchSize() windows at a time, so that a
   // huge file's windows take no more memory for sorting than a batch's.
+  // It may run on one thread while another adds files and reads windows
+  // (addFile, windowAt, checkAt): the look-ups read only the check values of
+  // units added before they began, and nothing else those touch.
   void findOrInsertAll(const std::vector<UnitWindow>& windows, std::vector<uint32_t>& found,
                        int32_t threads = 1);
   // The windows worth gathering for one findOrInsertAll: a 64th of the

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "search/fragment_tracker.h"
@@ -58,6 +61,98 @@ std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, uint64_t firstUni
   return skip;
 }
 
+// Grows the fragments of a batch that was looked up, in walk order, and
+// empties it.
+void GrowFragments(PendingWindows& pending, PendingWindows::Batch& batch) {
+  if (batch.files.empty()) return;
+  const FingerprintIndex& index = searchState.fingerprintIndex;
+  // One tracker serves every file: flushing leaves it with no fragment, and
+  // a fragment only ever grows from a match of its own file's.
+  FragmentTracker tracker =
+      pending.unfinished ? *pending.unfinished : FragmentTracker(activeSettings);
+  pending.unfinished.reset();
+  size_t w = 0;
+  for (const PendingWindows::File& file : batch.files) {
+    // A new text is only remembered: the current fragment goes on unless a
+    // later window fails to extend it. Base files are read first, so the
+    // index holds any text of theirs as a base window: that text neither
+    // starts nor extends a fragment, and a base file's own repeats are
+    // nobody's copy.
+    if (file.group == kBaseGroup) {
+      w = file.end;
+      continue;
+    }
+    for (; w < file.end; ++w) {
+      const uint32_t found = batch.found[w];
+      if (found == 0) continue;
+      const FingerprintIndex::UnitWindow& window = batch.windows[w];
+      const Fingerprint old = index.windowAt(found - 1, window.crc);
+      if (old.group == kBaseGroup) continue;
+      ExtendOrStart(tracker, index.windowAt(window.unit, window.crc), window.check, old);
+    }
+    if (file.lastPart) {
+      FlushFragment(tracker);
+    } else {
+      // Only ever the last file of a batch.
+      assert(&file == &batch.files.back());
+      pending.unfinished = tracker;
+    }
+  }
+  batch.clear();
+}
+
+// Waits for the look-up running on a thread of its own, if any: its batch
+// is then the one looked up. Throws what the look-up threw.
+void JoinLookUp(PendingWindows& pending) {
+  if (!pending.lookUpThread.joinable()) return;
+  pending.lookUpThread.join();
+  if (pending.lookUpFailure) std::rethrow_exception(std::exchange(pending.lookUpFailure, nullptr));
+  assert(pending.lookedUp.files.empty());
+  std::swap(pending.lookedUp, pending.lookingUp);
+}
+
+// Afterwards no look-up runs and every batch but the one gathering has
+// grown its fragments.
+void SettleLookUps(PendingWindows& pending) {
+  JoinLookUp(pending);
+  GrowFragments(pending, pending.lookedUp);
+}
+
+// Looks up the windows gathered so far. On a thread of its own, the look-up
+// runs while the caller goes on with the next files, and the batch before
+// grows its fragments meanwhile: the look-ups only use the index's slots and
+// the check values of units added before them, and fragments only the
+// places of units. Otherwise every fragment is grown before this returns.
+void LookUpGathered(PendingWindows& pending, bool onItsOwnThread) {
+  FingerprintIndex& index = searchState.fingerprintIndex;
+  // The look-up before must have ended: each finds the windows of the ones
+  // before it.
+  JoinLookUp(pending);
+  std::swap(pending.lookingUp, pending.gathering);
+  pending.gathering.clear();
+  pending.batchWindows = index.batchSize();
+  const int32_t threads = ReaderThreads(activeSettings);
+  if (onItsOwnThread) {
+    try {
+      pending.lookUpThread = std::thread([&pending, &index, threads] {
+        try {
+          index.findOrInsertAll(pending.lookingUp.windows, pending.lookingUp.found, threads);
+        } catch (...) {
+          pending.lookUpFailure = std::current_exception();
+        }
+      });
+    } catch (...) {
+      // No thread to spare: the look-up is made here.
+      onItsOwnThread = false;
+    }
+  }
+  if (!onItsOwnThread) {
+    index.findOrInsertAll(pending.lookingUp.windows, pending.lookingUp.found, threads);
+  }
+  GrowFragments(pending, pending.lookedUp);
+  if (!onItsOwnThread) GrowFragments(pending, pending.lookingUp);
+}
+
 }  // namespace
 
 bool FinishFile(RingBuffer& ringBuffer) {
@@ -99,9 +194,13 @@ bool FinishFile(RingBuffer& ringBuffer) {
   ringBuffer.releaseLargeCopies();
   PendingWindows& pending = state.pendingWindows;
   // Whether a window is a base file's is asked of the index, so a base
-  // file's windows are looked up before any other file's are left out.
-  if (!pending.files.empty() &&
-      (pending.files.back().group == kBaseGroup) != (ringBuffer.group == kBaseGroup)) {
+  // file's windows are looked up before any other file's are left out, and
+  // no look-up may run meanwhile.
+  const bool againstBase = ringBuffer.group == kBaseGroup || state.baseFiles > 0;
+  if (againstBase) SettleLookUps(pending);
+  PendingWindows::Batch& gathering = pending.gathering;
+  if (!gathering.files.empty() &&
+      (gathering.files.back().group == kBaseGroup) != (ringBuffer.group == kBaseGroup)) {
     CommitPendingWindows();
   }
   if (ringBuffer.group == kBaseGroup) ++state.baseFiles;
@@ -109,66 +208,29 @@ bool FinishFile(RingBuffer& ringBuffer) {
   const size_t windows = ringBuffer.fingerprintCount();
   // A batch is looked up as soon as it is full, within a file too, so that
   // a huge file's windows are not all held a second time.
-  const size_t batch = state.fingerprintIndex.batchSize();
+  const size_t batch = pending.lookUpThread.joinable() ? pending.batchWindows
+                                                       : state.fingerprintIndex.batchSize();
+  const bool onItsOwnThread = !againstBase && ReaderThreads(activeSettings) > 1;
   for (size_t w = 0; w < windows; ++w) {
     if (!skip.empty() && skip[w]) continue;
-    pending.windows.push_back(FingerprintIndex::UnitWindow{
+    gathering.windows.push_back(FingerprintIndex::UnitWindow{
         state.fingerprintIndex.checkAt(firstUnit + w), ringBuffer.windowCrcs[w],
         static_cast<uint32_t>(firstUnit + w)});
-    if (pending.windows.size() >= batch && w + 1 < windows) {
-      pending.files.push_back(PendingWindows::File{pending.windows.size(), ringBuffer.fileIndex,
-                                                   ringBuffer.group, false});
-      CommitPendingWindows();
+    if (gathering.windows.size() >= batch && w + 1 < windows) {
+      gathering.files.push_back(PendingWindows::File{
+          gathering.windows.size(), ringBuffer.fileIndex, ringBuffer.group, false});
+      LookUpGathered(pending, onItsOwnThread);
     }
   }
-  pending.files.push_back(
-      PendingWindows::File{pending.windows.size(), ringBuffer.fileIndex, ringBuffer.group, true});
+  gathering.files.push_back(PendingWindows::File{gathering.windows.size(), ringBuffer.fileIndex,
+                                                 ringBuffer.group, true});
   ringBuffer.releaseUnits();
   state.statistics.processedLines += ringBuffer.lastLine;
   state.statistics.processedFiles += 1;
-  if (pending.windows.size() >= batch) CommitPendingWindows();
+  if (gathering.windows.size() >= batch) LookUpGathered(pending, onItsOwnThread);
   return false;
 }
 
-void CommitPendingWindows() {
-  SearchState& state = searchState;
-  PendingWindows& pending = state.pendingWindows;
-  const FingerprintIndex& index = state.fingerprintIndex;
-  state.fingerprintIndex.findOrInsertAll(pending.windows, pending.found,
-                                         ReaderThreads(activeSettings));
-  // One tracker serves every file: flushing leaves it with no fragment, and
-  // a fragment only ever grows from a match of its own file's.
-  FragmentTracker tracker = pending.unfinished ? *pending.unfinished : FragmentTracker(activeSettings);
-  pending.unfinished.reset();
-  size_t w = 0;
-  for (const PendingWindows::File& file : pending.files) {
-    // A new text is only remembered: the current fragment goes on unless a
-    // later window fails to extend it. Base files are read first, so the
-    // index holds any text of theirs as a base window: that text neither
-    // starts nor extends a fragment, and a base file's own repeats are
-    // nobody's copy.
-    if (file.group == kBaseGroup) {
-      w = file.end;
-      continue;
-    }
-    for (; w < file.end; ++w) {
-      const uint32_t found = pending.found[w];
-      if (found == 0) continue;
-      const FingerprintIndex::UnitWindow& window = pending.windows[w];
-      const Fingerprint old = index.windowAt(found - 1, window.crc);
-      if (old.group == kBaseGroup) continue;
-      ExtendOrStart(tracker, index.windowAt(window.unit, window.crc), window.check, old);
-    }
-    if (file.lastPart) {
-      FlushFragment(tracker);
-    } else {
-      // Only ever the last file of a batch.
-      assert(&file == &pending.files.back());
-      pending.unfinished = tracker;
-    }
-  }
-  pending.windows.clear();
-  pending.files.clear();
-}
+void CommitPendingWindows() { LookUpGathered(searchState.pendingWindows, false); }
 
 }  // namespace krov

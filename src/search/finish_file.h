@@ -9,7 +9,10 @@ namespace krov {
 // fingerprints to the index (false). A file is a copy only when both the
 // CRC-32 and the check value of its whole text equal an earlier file's.
 // Its windows are looked up later, with those of the files after it: call
-// CommitPendingWindows once the last file is finished.
+// CommitPendingWindows once the last file is finished. With more than one
+// reader thread, a full batch is looked up on a thread of its own while
+// the next files are finished: until CommitPendingWindows returns, nothing
+// else may look anything up in the index.
 bool FinishFile(RingBuffer& ringBuffer);
 
 // Looks up the windows of the files finished so far and grows their

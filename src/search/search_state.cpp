@@ -5,10 +5,11 @@ namespace krov {
 SearchState searchState;
 
 void SearchState::clear() {
+  // A look-up still running uses the index: it ends first.
+  pendingWindows.reset();
   std::vector<FileRecord>().swap(files);
   decltype(wholeFileCrcs)().swap(wholeFileCrcs);
   fingerprintIndex.clear();
-  pendingWindows = PendingWindows();
   std::vector<DataSet*>().swap(reportOrder);
   std::vector<FilePair>().swap(pairs);
   std::vector<std::string>().swap(submissions);
@@ -16,6 +17,15 @@ void SearchState::clear() {
   pairsOfSubmissions = false;
   baseFiles = 0;
   dataSets.clear();
+}
+
+void PendingWindows::reset() {
+  if (lookUpThread.joinable()) lookUpThread.join();
+  gathering = Batch();
+  lookingUp = Batch();
+  lookedUp = Batch();
+  lookUpFailure = nullptr;
+  unfinished.reset();
 }
 
 const std::string& PairMemberPath(const SearchState& results, int32_t member) {

@@ -2,9 +2,11 @@
 // The run-wide state of a search: the file table, the maps that match
 // windows and whole files, the data sets and their report order.
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -48,7 +50,9 @@ struct WholeFileCopy {
 // the look-ups go a batch at a time in the order of the index's slots, and
 // their matches then grow fragments file by file in walk order. A file with
 // more windows than a batch is looked up in parts; its fragment goes on
-// from one part to the next.
+// from one part to the next. With more than one thread, a full batch is
+// looked up on a thread of its own while the files after it are committed
+// and the batch before it grows its fragments.
 struct PendingWindows {
   struct File {
     size_t end;  // one past its last window in `windows`
@@ -56,11 +60,32 @@ struct PendingWindows {
     uint8_t group;
     bool lastPart;  // its later windows come in a later batch when false
   };
-  std::vector<FingerprintIndex::UnitWindow> windows;
-  std::vector<File> files;
-  std::vector<uint32_t> found;  // the look-ups' results, kept for reuse
+  struct Batch {
+    std::vector<FingerprintIndex::UnitWindow> windows;
+    std::vector<File> files;
+    std::vector<uint32_t> found;  // the look-ups' results
+    void clear() {
+      windows.clear();
+      files.clear();
+    }
+  };
+  Batch gathering;  // of the files finished since the last look-up began
+  Batch lookingUp;  // on `lookUpThread` while it runs
+  Batch lookedUp;   // its fragments are to grow next, when it has files
+  std::thread lookUpThread;
+  std::exception_ptr lookUpFailure;  // what the look-up thread threw
+  // Windows gathered before a look-up begins, as the index told when the
+  // last look-up thread was started (it cannot be asked while one runs).
+  size_t batchWindows = 0;
   // The fragment of a file whose last part is still to come.
   std::optional<FragmentTracker> unfinished;
+
+  PendingWindows() = default;
+  PendingWindows(const PendingWindows&) = delete;
+  PendingWindows& operator=(const PendingWindows&) = delete;
+  ~PendingWindows() { reset(); }
+  // Waits for the look-up thread, if any, and empties every batch.
+  void reset();
 };
 
 struct SearchState {

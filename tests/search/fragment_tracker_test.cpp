@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+#include "search/block.h"
 #include "search/search_state.h"
 #include "search_test_fixture.h"
 
@@ -107,14 +112,19 @@ TEST_F(FragmentTest, OverlapRuleInOneFile) {
 
 // Windows looked up file by file or all in one batch (sorted by their slots)
 // give the same data sets: files that repeat each other's blocks, their own
-// blocks, and a base file whose text nobody may copy.
+// blocks, and a base file whose text nobody may copy. So do batches looked
+// up on a thread of their own while the next files are finished (which a
+// run with base files never does), with blocks repeated across the
+// batches' edges.
 TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
-  const auto run = [this](bool lookUpEachFile) {
+  const auto run = [this](bool lookUpEachFile, int32_t jobs, int padding) {
     Reset(4);
+    settings.jobs = jobs;
+    activeSettings = settings;
     std::vector<std::string> base = Unique("base", 30);
-    AddFile("base.c", base, kBaseGroup, -1, lookUpEachFile);
+    if (padding == 0) AddFile("base.c", base, kBaseGroup, -1, lookUpEachFile);
     for (int f = 0; f < 40; ++f) {
-      std::vector<std::string> units = Unique("f" + std::to_string(f), 3);
+      std::vector<std::string> units = Unique("f" + std::to_string(f), 3 + padding);
       for (int b = 0; b < 6; ++b) {
         const int block = (f * 7 + b * 3) % 11;
         units = Join(units, Unique("block" + std::to_string(block), 5 + block));
@@ -136,9 +146,57 @@ TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
     }
     return sets;
   };
-  const std::vector<std::string> oneAtATime = run(true);
+  const std::vector<std::string> oneAtATime = run(true, 1, 0);
   ASSERT_GT(oneAtATime.size(), 5u);
-  EXPECT_EQ(run(false), oneAtATime);
+  EXPECT_EQ(run(false, 1, 0), oneAtATime);
+  // Some 200,000 windows: three batches and more, each file's blocks after
+  // its own padding, so that copies fall in every batch.
+  const std::vector<std::string> padded = run(true, 1, 5000);
+  ASSERT_GT(padded.size(), oneAtATime.size());
+  EXPECT_EQ(run(false, 1, 5000), padded);
+  EXPECT_EQ(run(false, 2, 5000), padded);
+  EXPECT_EQ(run(false, 3, 5000), padded);
+}
+
+// A look-up that fails on its own thread fails the commit that waits for
+// it, as one on the committing thread would, and the search state is then
+// given back whole.
+TEST_F(FragmentTest, LookUpFailingOnItsOwnThreadFailsTheCommit) {
+  static std::thread::id committing;
+  committing = std::this_thread::get_id();
+  // Only the look-ups' tables (2 MiB and more) come from the block source.
+  SetBlockSource(BlockSource{[](size_t bytes) {
+                               if (std::this_thread::get_id() != committing) throw std::bad_alloc();
+                               void* memory = std::calloc(bytes, 1);
+                               if (memory == nullptr) throw std::bad_alloc();
+                               return memory;
+                             },
+                             [](void* memory, size_t) { std::free(memory); }});
+  settings.jobs = 2;
+  activeSettings = settings;
+  // A shard's table reaches 2 MiB at some 100,000 texts of its own; here
+  // each of the 16 has 125,000.
+  EXPECT_THROW(
+      {
+        for (int f = 0; f < 40; ++f) {
+          AddFile("f" + std::to_string(f) + ".c", Unique("f" + std::to_string(f), 50000),
+                  1, -1, false);
+        }
+        CommitPendingWindows();
+      },
+      std::bad_alloc);
+  searchState.clear();
+  SetBlockSource(BlockSource{[](size_t bytes) {
+                               void* memory = std::calloc(bytes, 1);
+                               if (memory == nullptr) throw std::bad_alloc();
+                               return memory;
+                             },
+                             [](void* memory, size_t) { std::free(memory); }});
+  EXPECT_EQ(searchState.fingerprintIndex.size(), 0u);
+  const std::vector<std::string> block = Block(12);
+  AddFile("a.c", Join(Unique("a", 3), block));
+  AddFile("b.c", Join(Unique("b", 5), block));
+  EXPECT_EQ(searchState.dataSets.size(), 1u);
 }
 
 // A file with more windows than a batch is looked up in parts: a copied
