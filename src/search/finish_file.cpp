@@ -134,9 +134,10 @@ void LookUpGathered(PendingWindows& pending, bool onItsOwnThread) {
   const int32_t threads = ReaderThreads(activeSettings);
   if (onItsOwnThread) {
     try {
-      pending.lookUpThread = std::thread([&pending, &index, threads] {
+      pending.lookUpThread = std::thread([&pending, threads] {
         try {
-          index.findOrInsertAll(pending.lookingUp.windows, pending.lookingUp.found, threads);
+          searchState.fingerprintIndex.findOrInsertAll(pending.lookingUp.windows,
+                                                       pending.lookingUp.found, threads);
         } catch (...) {
           pending.lookUpFailure = std::current_exception();
         }
