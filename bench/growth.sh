@@ -33,7 +33,11 @@ for arg in "${scales[@]}"; do
   for mode in "-r -u -+" "-r -i -u -+"; do
     label=$([ "$mode" = "-r -u -+" ] && echo line || echo word)
     case " $modes " in *" $label "*) ;; *) continue ;; esac
-    # The median wall time of three runs (the cache is warm), with its peak RSS.
+    # The median wall time of three runs (the cache is warm), with its peak
+    # RSS, after one untimed run as run.sh's hyperfine makes: on a virtual
+    # machine that hands freed memory back to its host, a run right after a
+    # pause clears its memory many times slower than one after another run.
+    "$krov" $mode "$tree" >/dev/null
     results=()
     for _ in 1 2 3; do
       results+=("$( { /usr/bin/time -f '%e %M' "$krov" $mode "$tree" >/dev/null; } 2>&1 | tail -n 1)")
