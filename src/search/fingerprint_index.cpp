@@ -104,10 +104,7 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
                                          uint32_t* found, int32_t threads) {
   // Never shrunk: a batch's remainder is often small, and the next batch
   // would pay for setting the elements up again.
-  if (probes.size() < count) {
-    probes.resize(count);
-    probesSorting.resize(count);
-  }
+  if (probes.size() < count) probes.resize(count);
   // A stable counting sort by the top 8 bits of the hash: windows with one
   // text keep their order, and each shard's windows come together, in 16
   // runs that each fall in one 16th of the shard's slots. (Sorting by 16
@@ -116,21 +113,23 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
   // their own.)
   static_assert(kShardBits <= 8, "a shard is a run of whole buckets");
   constexpr int kBucketShift = 24;
-  Probe* const given = probes.data();
-  Probe* const order = probesSorting.data();
+  // The hash is worked out twice rather than kept: a copy of the windows
+  // with their hashes would be written and read once more, and take as
+  // much memory as the sorted probes.
+  Probe* const order = probes.data();
   size_t starts[257] = {};
-  for (size_t i = 0; i < count; ++i) {
-    const UnitWindow& w = windows[i];
-    const uint32_t hash = Mix(w.crc);
-    given[i] = Probe{w.check, w.crc, w.unit, hash, static_cast<uint32_t>(i)};
-    ++starts[(hash >> kBucketShift) + 1];
-  }
+  for (size_t i = 0; i < count; ++i) ++starts[(Mix(windows[i].crc) >> kBucketShift) + 1];
   size_t shardCounts[kShards] = {};
   for (size_t b = 1; b <= 256; ++b) {
     shardCounts[(b - 1) >> (8 - kShardBits)] += starts[b];
     starts[b] += starts[b - 1];
   }
-  for (size_t i = 0; i < count; ++i) order[starts[given[i].hash >> kBucketShift]++] = given[i];
+  for (size_t i = 0; i < count; ++i) {
+    const UnitWindow& w = windows[i];
+    const uint32_t hash = Mix(w.crc);
+    order[starts[hash >> kBucketShift]++] =
+        Probe{w.check, w.crc, w.unit, hash, static_cast<uint32_t>(i)};
+  }
 
   // Memory is taken here, before any look-up: the threads then only fill
   // the grown tables and look up, each in its own shards, and cannot fail.
@@ -357,7 +356,6 @@ void FingerprintIndex::clear() {
   std::vector<FileUnits>().swap(files);
   std::vector<uint32_t>().swap(fileOfStretch);
   std::vector<Probe>().swap(probes);
-  std::vector<Probe>().swap(probesSorting);
   windowUnits = 1;
   entryCount = 0;
 }

@@ -187,7 +187,7 @@ class FingerprintIndex {
     uint32_t hash;  // of the CRC: where its slot is
     uint32_t from;  // its position in the windows given
   };
-  std::vector<Probe> probes, probesSorting;  // kept for the next call
+  std::vector<Probe> probes;  // sorted by their slots; kept for the next call
   // Looks up the sorted windows of some shards, which have room for them
   // all; found[from] for each. Returns how many were new.
   size_t lookUp(const Probe* begin, const Probe* end, uint32_t* found) noexcept;
