@@ -118,12 +118,13 @@ void SettleLookUps(PendingWindows& pending) {
   GrowFragments(pending, pending.lookedUp);
 }
 
-// Looks up the windows gathered so far. On a thread of its own, the look-up
-// runs while the caller goes on with the next files, and the batch before
-// grows its fragments meanwhile: the look-ups only use the index's slots and
-// the check values of units added before them, and fragments only the
-// places of units. Otherwise every fragment is grown before this returns.
-void LookUpGathered(PendingWindows& pending, bool onItsOwnThread) {
+// Looks up the windows gathered so far. When `aside` and the run has more
+// than one thread, the look-up runs on a thread of its own while the caller
+// goes on with the next files, and the batch before grows its fragments
+// meanwhile: the look-ups only use the index's slots and the check values
+// of units added before them, and fragments only the places of units.
+// Otherwise every fragment is grown before this returns.
+void LookUpGathered(PendingWindows& pending, bool aside) {
   FingerprintIndex& index = searchState.fingerprintIndex;
   // The look-up before must have ended: each finds the windows of the ones
   // before it.
@@ -132,6 +133,7 @@ void LookUpGathered(PendingWindows& pending, bool onItsOwnThread) {
   pending.gathering.clear();
   pending.batchWindows = index.batchSize();
   const int32_t threads = ReaderThreads(activeSettings);
+  bool onItsOwnThread = aside && threads > 1;
   if (onItsOwnThread) {
     try {
       pending.lookUpThread = std::thread([&pending, threads] {
@@ -197,8 +199,8 @@ bool FinishFile(RingBuffer& ringBuffer) {
   // Whether a window is a base file's is asked of the index, so a base
   // file's windows are looked up before any other file's are left out, and
   // no look-up may run meanwhile.
-  const bool againstBase = ringBuffer.group == kBaseGroup || state.baseFiles > 0;
-  if (againstBase) SettleLookUps(pending);
+  const bool withBaseFiles = ringBuffer.group == kBaseGroup || state.baseFiles > 0;
+  if (withBaseFiles) SettleLookUps(pending);
   PendingWindows::Batch& gathering = pending.gathering;
   if (!gathering.files.empty() &&
       (gathering.files.back().group == kBaseGroup) != (ringBuffer.group == kBaseGroup)) {
@@ -211,7 +213,6 @@ bool FinishFile(RingBuffer& ringBuffer) {
   // a huge file's windows are not all held a second time.
   const size_t batch = pending.lookUpThread.joinable() ? pending.batchWindows
                                                        : state.fingerprintIndex.batchSize();
-  const bool onItsOwnThread = !againstBase && ReaderThreads(activeSettings) > 1;
   for (size_t w = 0; w < windows; ++w) {
     if (!skip.empty() && skip[w]) continue;
     gathering.windows.push_back(FingerprintIndex::UnitWindow{
@@ -220,7 +221,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
     if (gathering.windows.size() >= batch && w + 1 < windows) {
       gathering.files.push_back(PendingWindows::File{
           gathering.windows.size(), ringBuffer.fileIndex, ringBuffer.group, false});
-      LookUpGathered(pending, onItsOwnThread);
+      LookUpGathered(pending, !withBaseFiles);
     }
   }
   gathering.files.push_back(PendingWindows::File{gathering.windows.size(), ringBuffer.fileIndex,
@@ -228,7 +229,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
   ringBuffer.releaseUnits();
   state.statistics.processedLines += ringBuffer.lastLine;
   state.statistics.processedFiles += 1;
-  if (gathering.windows.size() >= batch) LookUpGathered(pending, onItsOwnThread);
+  if (gathering.windows.size() >= batch) LookUpGathered(pending, !withBaseFiles);
   return false;
 }
 
