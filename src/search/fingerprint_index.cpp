@@ -209,11 +209,17 @@ size_t FingerprintIndex::lookUp(const Probe* begin, const Probe* end,
   // Far enough ahead that many slots are on their way at once: in a big
   // table nearly every look-up waits for memory, pages of it included.
   constexpr ptrdiff_t kAhead = 32;
+  constexpr size_t kSlotsPerLine = 64 / sizeof(Slot);
   size_t inserted = 0;
   for (const Probe* p = begin; p != end; ++p) {
     if (end - p > kAhead) {
+      // The slots after the home slot too: a look-up goes on past it two
+      // slots on average, into the next cache line for one in five, which
+      // then stalled the loop for a whole trip to memory.
       const Shard& ahead = shards[shardOf(p[kAhead].hash)];
-      __builtin_prefetch(&ahead.slots()[homeSlot(p[kAhead].hash, ahead.capacity)]);
+      const size_t home = homeSlot(p[kAhead].hash, ahead.capacity);
+      __builtin_prefetch(&ahead.slots()[home]);
+      __builtin_prefetch(&ahead.slots()[(home + kSlotsPerLine) & (ahead.capacity - 1)]);
     }
     Shard& shard = shards[shardOf(p->hash)];
     Slot& s = shard.slots()[slotFor(shard, p->hash, p->crc, p->check)];
