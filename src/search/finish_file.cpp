@@ -213,12 +213,23 @@ bool FinishFile(RingBuffer& ringBuffer) {
   // a huge file's windows are not all held a second time.
   const size_t batch = pending.lookUpThread.joinable() ? pending.batchWindows
                                                        : state.fingerprintIndex.batchSize();
-  for (size_t w = 0; w < windows; ++w) {
-    if (!skip.empty() && skip[w]) continue;
-    gathering.windows.push_back(FingerprintIndex::UnitWindow{
-        state.fingerprintIndex.checkAt(firstUnit + w), ringBuffer.windowCrcs[w],
-        static_cast<uint32_t>(firstUnit + w)});
-    if (gathering.windows.size() >= batch && w + 1 < windows) {
+  for (size_t w = 0; w < windows;) {
+    // The windows up to where the batch may be full, written field by field
+    // in place: pushed whole, each was put together on the stack and read
+    // back at once, which stalled the commit on every window.
+    const size_t gathered = gathering.windows.size();
+    const size_t take = std::min(windows - w, gathered < batch ? batch - gathered : 1);
+    gathering.windows.resize(gathered + take);
+    FingerprintIndex::UnitWindow* out = gathering.windows.data() + gathered;
+    for (const size_t to = w + take; w < to; ++w) {
+      if (!skip.empty() && skip[w]) continue;
+      out->check = state.fingerprintIndex.checkAt(firstUnit + w);
+      out->crc = ringBuffer.windowCrcs[w];
+      out->unit = static_cast<uint32_t>(firstUnit + w);
+      ++out;
+    }
+    gathering.windows.resize(static_cast<size_t>(out - gathering.windows.data()));
+    if (gathering.windows.size() >= batch && w < windows) {
       gathering.files.push_back(PendingWindows::File{
           gathering.windows.size(), ringBuffer.fileIndex, ringBuffer.group, false});
       LookUpGathered(pending, !withBaseFiles);
