@@ -11,6 +11,12 @@
 # MODES="line" or "word" measures one mode only (default: both); a scale
 # written SCALE:MODE (16:line) is measured in that mode only, so that a scale
 # too big for word mode's memory can still be measured in line mode.
+# PAUSE=SECONDS waits that long before each timed run: on a virtual machine
+# that hands freed memory back to its host, the memory of a run that follows
+# another within a second or two is cleared many times faster than memory
+# taken afresh, and a big run's memory is mostly fresh whatever ran before
+# it. With a pause of some five seconds every scale starts alike, as a
+# single run does.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 scales=("$@")
@@ -40,6 +46,7 @@ for arg in "${scales[@]}"; do
     "$krov" $mode "$tree" >/dev/null
     results=()
     for _ in 1 2 3; do
+      sleep "${PAUSE:-0}"
       results+=("$( { /usr/bin/time -f '%e %M' "$krov" $mode "$tree" >/dev/null; } 2>&1 | tail -n 1)")
     done
     read -r s kb < <(printf '%s\n' "${results[@]}" | sort -g | sed -n 2p)
