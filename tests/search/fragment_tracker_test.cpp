@@ -164,14 +164,18 @@ TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
 TEST_F(FragmentTest, LookUpFailingOnItsOwnThreadFailsTheCommit) {
   static std::thread::id committing;
   committing = std::this_thread::get_id();
+  static void* (*const heapBlock)(size_t) = [](size_t bytes) {
+    void* memory = std::calloc(bytes, 1);
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
+  };
+  const auto release = [](void* memory, size_t) { std::free(memory); };
   // Only the look-ups' tables (2 MiB and more) come from the block source.
   SetBlockSource(BlockSource{[](size_t bytes) {
                                if (std::this_thread::get_id() != committing) throw std::bad_alloc();
-                               void* memory = std::calloc(bytes, 1);
-                               if (memory == nullptr) throw std::bad_alloc();
-                               return memory;
+                               return heapBlock(bytes);
                              },
-                             [](void* memory, size_t) { std::free(memory); }});
+                             release});
   settings.jobs = 2;
   activeSettings = settings;
   // A shard's table reaches 2 MiB at some 100,000 texts of its own; here
@@ -186,12 +190,7 @@ TEST_F(FragmentTest, LookUpFailingOnItsOwnThreadFailsTheCommit) {
       },
       std::bad_alloc);
   searchState.clear();
-  SetBlockSource(BlockSource{[](size_t bytes) {
-                               void* memory = std::calloc(bytes, 1);
-                               if (memory == nullptr) throw std::bad_alloc();
-                               return memory;
-                             },
-                             [](void* memory, size_t) { std::free(memory); }});
+  SetBlockSource(BlockSource{heapBlock, release});
   EXPECT_EQ(searchState.fingerprintIndex.size(), 0u);
   const std::vector<std::string> block = Block(12);
   AddFile("a.c", Join(Unique("a", 3), block));
