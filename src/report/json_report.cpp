@@ -97,8 +97,10 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     w.Key("ignoreLiterals");
     w.Bool(true);
   }
-  // The walk's and the filters' options appear only when given, so that a
-  // report of a run without them is as it always was.
+  // The walk's and the filters' options appear only when given, so a run
+  // without them writes the same bytes as a krov that lacks them: reports
+  // kept for comparison (a CI log, a baseline) do not change when an option
+  // is added.
   if (!s.excludePatterns.empty()) {
     w.Key("exclude");
     w.StartArray();
