@@ -18,10 +18,13 @@ man_page=$prefix/share/man/man1/krov.1
 completion=$prefix/share/bash-completion/completions/krov
 docs=$prefix/share/doc/krov
 for file in "$krov" "$man_page" "$completion" "$docs/README.md" "$docs/copyright" \
+            "$docs/docs/report.schema.json" \
             "$docs/samples/c/anna_grades.c" "$docs/samples/java/Dana.java"; do
   [ -e "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
 [ -x "$krov" ] || { fail "no installed krov"; finish; }
+python3 "$(dirname "$0")/../docs/check_links.py" "$docs" >"$scratch/links.log" ||
+  { cat "$scratch/links.log"; fail "the installed README's links"; }
 
 # The installed binary on the installed samples: the README's sample report.
 out=$("$krov" -r -+ "$docs/samples" 2>&1)
