@@ -15,7 +15,7 @@ enum class Language : int32_t {
   CSharp = 5,
   Delphi = 6,
   VB = 7,
-  // Beyond the six specified families; their files are examined only with
+  // Beyond the six classic families; their files are examined only with
   // --all-languages (or when -e names them).
   Python = 8,
   Go = 9,
@@ -79,7 +79,8 @@ struct CoreSettings {
   // Number of path arguments before -p; 0 means no plagiarism sources.
   int32_t sourcePathStart = 0;
 
-  // Set only by long options; their defaults leave a run as it always was.
+  // Set only by long options, whose defaults change nothing: a command line
+  // without them reads and reports exactly as its short options say.
   ReportFormat reportFormat = ReportFormat::Text;
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
@@ -89,7 +90,7 @@ struct CoreSettings {
   bool ignoreLiterals = false;
   bool honourMarkers = false;  // --markers: krov:off / krov:on in comments
   // --all-languages: every row of the language table knows its extensions,
-  // not only the six specified families (and .js is read as TypeScript).
+  // not only the six classic families (and .js is read as TypeScript).
   bool allLanguages = false;
   // Threads that read files; 0: one per processor this process may use.
   int32_t jobs = 0;

@@ -123,9 +123,10 @@ constexpr const char* kVbKeywords =
     "STATIC STEP STOP STRING STRUCTURE SUB SYNCLOCK THEN THROW TO TRUE TRY TRYCAST TYPEOF "
     "USING VARIANT WEND WHEN WHILE WITH WITHEVENTS WRITEONLY XOR";
 
-// The six specified families keep their rules exactly: no escapes, a
-// constant ends at the first quote of its kind or at its line's end.
-void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
+// The six classic families keep their simple rules: no escapes, a constant
+// ends at the first quote of its kind or at its line's end. A default run
+// reads only these rows, and its reports must stay the same bytes.
+void AddClassicRows(std::vector<LanguageRow>& rows) {
   LanguageRow cpp = Row(Language::Cpp, "c++", "C++", "C++", "c,cpp,h,hpp,cxx,cc");
   cpp.defaultSet = true;
   cpp.lineComments[0] = Line("//");
@@ -366,7 +367,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
 const std::vector<LanguageRow>& AllRows() {
   static const std::vector<LanguageRow> rows = [] {
     std::vector<LanguageRow> built;
-    AddSpecifiedRows(built);
+    AddClassicRows(built);
     AddOtherRows(built);
     return built;
   }();

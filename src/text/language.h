@@ -15,7 +15,8 @@ namespace krov {
 
 // A comment that runs to the end of its line: one byte ("#", "'") or two
 // ("//", "--"). For two bytes the first must be the pending punctuation
-// token when the second is read, as it always was for "//".
+// token when the second is read: the opener is recognised looking back one
+// token rather than ahead, so "/ /" with a blank between opens nothing.
 struct LineCommentForm {
   const char* open = nullptr;
   // Opens a comment only after white space or at a line start (shell and
@@ -29,8 +30,9 @@ struct BlockCommentForm {
   const char* close = nullptr;
   bool nests = false;
   // A closed comment that spanned lines leaves a line break behind, so that
-  // the text before and after it stay on separate units (the Delphi brace
-  // comment leaves a blank, as specified).
+  // the text before and after it stay on separate units. The Delphi brace
+  // comment leaves a blank instead and joins them: the Delphi row's units,
+  // and so every Delphi report, rest on that.
   bool lineBreakWhenSpanning = false;
 };
 
@@ -101,7 +103,7 @@ struct LanguageRow {
   const char* extensions = nullptr;
   // Extensions this row has only without --all-languages (.js for Java).
   const char* defaultOnlyExtensions = nullptr;
-  // One of the six specified families: examined without --all-languages.
+  // One of the six classic families: examined without --all-languages.
   bool defaultSet = false;
   bool foldCase = false;
   LineCommentForm lineComments[3] = {};
