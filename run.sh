@@ -8,5 +8,5 @@ krov_root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd) || exit 2
 source "$krov_root/scripts/deps.sh"
 source "$krov_root/scripts/build.sh"
 krov_deps build || exit 2
-krov_build krov || { krov_say "the build of krov failed"; exit 2; }
+krov_configure && krov_build krov || { krov_say "the build of krov failed"; exit 2; }
 exec "$krov_root/build/krov" "$@"

@@ -10,5 +10,5 @@ source "$krov_root/scripts/deps.sh"
 source "$krov_root/scripts/build.sh"
 krov_deps build test || exit 2
 export KROV_REQUIRE_VALIDATORS=${KROV_REQUIRE_VALIDATORS:-1}
-krov_build || { krov_say "the build failed"; exit 2; }
+krov_configure always && krov_build || { krov_say "the build failed"; exit 2; }
 ctest --test-dir "$krov_root/build" --output-on-failure -j "${KROV_BUILD_JOBS:-$(nproc)}" "$@"

@@ -49,6 +49,14 @@ krov_say() {
   echo "$(basename "$0"): $*" >&2
 }
 
+# krov_first_error LOG PATTERN FALLBACK: the log's first line that matches,
+# for the one line that says why an installation failed.
+krov_first_error() {
+  local line
+  line=$(grep -m 1 -E "$2" "$1" 2>/dev/null)
+  echo "${line:-$3}"
+}
+
 krov_dep_present() {
   local kind=$1 what=$2
   case $kind in
@@ -84,7 +92,7 @@ krov_apt_install() {
   krov_say "installing $list with apt-get (output in $log)"
   if ! { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
          DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"; } >"$log" 2>&1; then
-    krov_say "cannot install $list: apt-get failed (no network, or no such package?); see $log"
+    krov_say "cannot install $list: $(krov_first_error "$log" '^E: ' 'apt-get failed'); see $log"
     return 1
   fi
   rm -f "$log"
@@ -97,9 +105,10 @@ krov_sarif_install() {
   log=$(mktemp /tmp/krov-npm.XXXXXX) || return 1
   krov_say "installing the SARIF validator $krov_sarif_package with npm into $krov_sarif_dir"
   if ! { mkdir -p "$krov_sarif_dir" &&
-         npm install --prefix "$krov_sarif_dir" --no-audit --no-fund --silent \
+         npm install --prefix "$krov_sarif_dir" --no-audit --no-fund --loglevel=error \
            "$krov_sarif_package"; } >"$log" 2>&1 || [ ! -x "$validator" ]; then
-    krov_say "cannot install the SARIF validator $krov_sarif_package with npm (no network?); see $log"
+    krov_say "cannot install the SARIF validator $krov_sarif_package:" \
+      "$(krov_first_error "$log" '^npm (ERR!|error) code ' 'npm failed'); see $log"
     return 1
   fi
   rm -f "$log"
