@@ -29,6 +29,7 @@ test  ca-certificates      file /etc/ssl/certs/ca-certificates.crt
 test  npm                  cmd npm
 test  chromium             cmd chromium
 test  groff-base           cmd groff
+test  man-db               cmd man
 test  dpkg-dev             cmd dpkg-shlibdeps
 test  file                 cmd file
 test  lintian              cmd lintian

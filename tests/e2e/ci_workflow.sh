@@ -6,20 +6,13 @@
 # pull request that adds a copy, passes one that adds none, and leaves (after
 # the step that rewrites its paths) a SARIF log with the new copy alone, its
 # paths relative to the repository. run.sh stands in for the krov under test.
-# Exits 77 (skipped) without git or python3-yaml, unless
-# KROV_REQUIRE_VALIDATORS=1 (set by CI), which makes that a failure.
+# Skipped without git or python3-yaml (a failure under CI).
 source "$(dirname "$0")/lib.bash"
 start "$1"
 docs=$(cd "$(dirname "$0")/../../docs" && pwd)
 
-if ! command -v git >/dev/null || ! python3 -c 'import yaml' 2>/dev/null; then
-  if [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ]; then
-    fail "git or python3-yaml is not installed"
-    finish
-  fi
-  echo "SKIP: git or python3-yaml is not installed"
-  exit 77
-fi
+command -v git >/dev/null || { missing "git is not installed"; finish; }
+python3 -c 'import yaml' 2>/dev/null || { missing "python3-yaml is not installed"; finish; }
 
 # The workflow: the scripts of the krov step and of the step that rewrites
 # the paths into step.sh and paths.sh, the uploaded file's name on standard

@@ -5,21 +5,13 @@
 # is this checkout's hook files, committed, with run.sh standing in for the
 # krov under test (so the hook krov needs no build); krov-system finds that
 # krov on PATH. Nothing is fetched from a network.
-# Exits 77 (skipped) without pre-commit or git, unless KROV_REQUIRE_VALIDATORS=1
-# (set by CI), which makes that a failure.
+# Skipped without pre-commit or git (a failure under CI).
 source "$(dirname "$0")/lib.bash"
 start "$1"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 for tool in pre-commit git; do
-  if ! command -v "$tool" >/dev/null; then
-    if [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ]; then
-      fail "$tool is not installed (Debian package $tool)"
-      finish
-    fi
-    echo "SKIP: $tool is not installed (Debian package $tool)"
-    exit 77
-  fi
+  command -v "$tool" >/dev/null || { missing "$tool is not installed (Debian package $tool)"; finish; }
 done
 
 # Neither the user's git settings nor pre-commit's cache are touched.

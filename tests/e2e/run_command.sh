@@ -4,22 +4,15 @@
 # folder and ends with the number of arguments. Standard output is krov's
 # alone, the status is krov's, it runs in the caller's folder, a second call
 # with the build up to date says at most one line, and a changed source is
-# built again. The argument (the real krov) is not used. Exits 77 when the
-# build's packages are not all present (the script would install them),
-# unless KROV_REQUIRE_VALIDATORS=1.
+# built again. The argument (the real krov) is not used. Skipped (a failure
+# under CI) when the build's packages are not all present, which the script
+# would install.
 source "$(dirname "$0")/lib.bash"
 start "$1"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-missing=$(bash -c 'source "$1"; krov_missing build' bash "$root/scripts/deps.sh")
-if [ -n "$missing" ]; then
-  if [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ]; then
-    fail "the build lacks: $missing"
-    finish
-  fi
-  echo "SKIP: the build lacks: $missing"
-  exit 77
-fi
+lacking=$(bash -c 'source "$1"; krov_missing build' bash "$root/scripts/deps.sh")
+[ -z "$lacking" ] || { missing "the build lacks: $lacking"; finish; }
 
 checkout=$scratch/checkout
 mkdir -p "$checkout/scripts" "$scratch/elsewhere"
