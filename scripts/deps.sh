@@ -93,7 +93,7 @@ krov_apt_install() {
   krov_say "installing $list with apt-get (output in $log)"
   if ! { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
          DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"; } >"$log" 2>&1; then
-    krov_say "cannot install $list: $(krov_first_error "$log" '^E: ' 'apt-get failed'); see $log"
+    krov_say "cannot install $list: $(krov_first_error "$log" '^(E: |W: Failed to fetch )' 'apt-get failed'); see $log"
     return 1
   fi
   rm -f "$log"
