@@ -100,6 +100,11 @@ struct CoreSettings {
   int32_t maxSharePercent = -1;
   // Lines that only bring in other code (includes, imports) count as no unit.
   bool ignoreImports = false;
+  // --duplication: the reports give the share of the lines searched that
+  // lie in a reported place. --max-duplication: a run whose share is above
+  // this many hundredths of a percent ends with status 1; -1 for no limit.
+  bool showDuplication = false;
+  int32_t maxDuplication = -1;
 };
 
 struct Settings : CoreSettings {
@@ -120,6 +125,12 @@ struct Settings : CoreSettings {
 // Reports show pairs (and the search computes them) with --pairs or the page.
 inline bool PairsWanted(const CoreSettings& settings) {
   return settings.pairRows >= 0 || settings.reportFormat == ReportFormat::Html;
+}
+
+// Reports show the share of duplicated lines (and the search measures it)
+// when it is asked for or a limit is set on it.
+inline bool DuplicationWanted(const CoreSettings& settings) {
+  return settings.showDuplication || settings.maxDuplication >= 0;
 }
 
 // The window size the search really uses: a window of 0 units would be
