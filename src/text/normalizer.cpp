@@ -150,9 +150,15 @@ class Normalizer {
         compress(settings.compressWhiteSpaces),
         skipComments(settings.skipComments),
         skipStrings(settings.skipStrings),
-        keywords(languageKeywords(row.value)),
+        // Looked up only for masking: the first look-up splits the lists.
+        keywords(settings.ignoreIdentifiers || settings.ignoreLiterals
+                     ? languageKeywords(row.value)
+                     : nullptr),
         maskIdentifiers(settings.ignoreIdentifiers && keywords != nullptr),
         maskLiterals(settings.ignoreLiterals && keywords != nullptr),
+        masking(maskIdentifiers || maskLiterals),
+        sigils(row.variableSigils),
+        trackSigils(maskIdentifiers && !sigils.empty()),
         markers(settings.honourMarkers && settings.skipComments),
         markerTrack(std::move(track)),
         markerScanner(&markerTrack),
@@ -225,7 +231,8 @@ class Normalizer {
 #if defined(KROV_BYTE_BLOCKS)
   void extendLineBlocks();
 #endif
-  void maskWord();
+  inline void maskToken();
+  inline void maskWord();
   void skipUntil(uint16_t stops);
   void skipCommentUntil(uint16_t stops);
   void pushUnit(int32_t lineNumber, int64_t position, const char* text, int length);
@@ -255,6 +262,13 @@ class Normalizer {
   const KeywordSet* const keywords;
   const bool maskIdentifiers;
   const bool maskLiterals;
+  const bool masking;  // either of the two
+  // The row's variable sigils, and the last word or punctuation token taken
+  // when it was one of them (0 otherwise; blanks between do not count): the
+  // word after it names a variable.
+  const std::string_view sigils;
+  const bool trackSigils;
+  char sigilBefore = 0;
   // Line mode with no tokens masked or held back: a line's words, blanks and
   // punctuation need nothing but the unit (extendLine).
   bool plainLines = false;
@@ -995,17 +1009,31 @@ Normalizer::Current Normalizer::skipLineBlock() {
 }
 
 // A word of code becomes one mark: a number (it begins with a digit) with
-// --ignore-literals, any other word but a keyword with --ignore-identifiers.
+// --ignore-literals, any other word but a keyword with --ignore-identifiers
+// (after a variable sigil, any word but one listed with that sigil).
 void Normalizer::maskWord() {
   char* const word = unit + lineLength;
   const bool number = word[0] >= '0' && word[0] <= '9';
   if (number ? !maskLiterals
              : !maskIdentifiers ||
-                   keywords->count(std::string_view(word, static_cast<size_t>(tokenLength))) != 0) {
+                   keywords->contains(std::string_view(word, static_cast<size_t>(tokenLength)),
+                                      sigilBefore)) {
     return;
   }
   word[0] = number ? kLiteralMark : kIdentifierMark;
   tokenLength = 1;
+}
+
+// A word or punctuation token about to be taken, with masking on: a word is
+// masked, a punctuation token noted when it is a variable sigil.
+void Normalizer::maskToken() {
+  if (tokenClass == CharClass::Word) {
+    maskWord();
+    sigilBefore = 0;
+  } else if (trackSigils) {
+    const char c = unit[lineLength];
+    sigilBefore = sigils.find(c) != std::string_view::npos ? c : 0;
+  }
 }
 
 // A unit that starts between krov:off and krov:on is handed over marked:
@@ -1026,7 +1054,7 @@ NormalizeResult Normalizer::completeToken(CharClass next) {
   switch (tokenClass) {
     case CharClass::Word:
     case CharClass::Punctuation:
-      if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
+      if (masking) maskToken();
       if (wordMode) {
         pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
       } else {
@@ -1082,7 +1110,7 @@ void Normalizer::startToken(Current current) {
 
 NormalizeResult Normalizer::finish() {
   if (wordMode) {
-    if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
+    if (tokenClass == CharClass::Word && masking) maskWord();
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
       // A word or punctuation token always fits in word mode.
       static_cast<void>(completeToken(CharClass::End));
