@@ -190,8 +190,7 @@ SearchRun::SearchRun(const Settings& runSettings)
 int32_t SearchRun::searchPass() {
   return Guarded(search, [this] {
     writer->begin();
-    // The unit ring holds 128 units; a window must fit with room to spare.
-    if (settings.minMatchUnits >= 128) FatalError("Too large minimal lines number");
+    if (settings.minMatchUnits >= kWindowUnitsLimit) FatalError("Too large minimal lines number");
     FilterInputs filterInputs;
     LoadFilterInputs(settings, filterInputs);
 

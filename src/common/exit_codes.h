@@ -18,6 +18,27 @@ enum ExitCode : int {
   kExitMissingString = -31,
 };
 
+// The statuses a user meets, as --help lists them; the README's and the
+// manual page's lists are tested against these rows.
+struct ExitStatusRow {
+  ExitCode code;
+  const char* meaning;
+};
+inline constexpr ExitStatusRow kExitStatuses[] = {
+    {kExitOk, "the run came to its end; also -h, -?, --help and --version"},
+    {kExitCopiesFound, "--fail-on-copies was given and a data set was reported"},
+    {kExitFatal, "fatal error: output file, a too large N, out of memory"},
+    {kExitInvalidForcedLanguage, "invalid forced language"},
+    {kExitInvalidFilterLanguage, "invalid filter language"},
+    {kExitInvalidSearchPath, "invalid search path, or a path argument that does not exist"},
+    {kExitNoSuspiciousFiles, "no suspicious files specified"},
+    {kExitUsage, "no arguments: the usage text"},
+    {kExitUnknownOption, "unknown option, or a bad or missing value of a long option"},
+};
+
+// The status as the shell shows it.
+constexpr int ShownStatus(int code) { return code & 0xff; }
+
 // Messages of the long options; each is followed by the option's name.
 constexpr const char* kMessageInvalidValue = "Invalid value for option ";
 constexpr const char* kMessageValueMissing = "Missing value for option ";
