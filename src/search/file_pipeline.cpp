@@ -56,11 +56,16 @@ void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
     case ReadResult::Outcome::Binary:
       statistics.recordExclusion(job.path, ExclusionReason::Binary);
       return;
-    case ReadResult::Outcome::Read:
+    case ReadResult::Outcome::Read: {
       result.ringBuffer->assignFile(index);
-      FinishFile(search, *result.ringBuffer);
+      const bool copy = FinishFile(search, *result.ringBuffer);
+      // A copy's record went back, so the next file takes its number; any
+      // other file's stays.
+      assert(results.files.size() == static_cast<size_t>(index) + (copy ? 0 : 1));
+      static_cast<void>(copy);
       result.ringBuffer.reset();
       return;
+    }
     case ReadResult::Outcome::NotRead:
     case ReadResult::Outcome::Failed:
       break;

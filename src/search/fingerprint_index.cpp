@@ -42,7 +42,7 @@ uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t win
                                    GrowingArray<uint64_t>& windowChecks) {
   const uint64_t first = unitCount;
   // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
-  if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw IndexFull();
   windowUnits = windowSize;
   files.push_back(FileUnits{first, chars, fileIndex, group});
   // A huge file's units and check values are given back as the index takes

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "search/block.h"
@@ -27,6 +28,13 @@ struct UnitPlace {
   uint32_t charsBefore;
 };
 
+// A run with more units than a slot can number (2^32 - 1): no memory would
+// make room for them, so it is not told as lack of memory.
+class IndexFull : public std::runtime_error {
+ public:
+  IndexFull() : std::runtime_error("more units than the index can number") {}
+};
+
 class FingerprintIndex {
  public:
   // Its big tables come from `source`, which must outlive the index.
@@ -39,6 +47,7 @@ class FingerprintIndex {
   // has the same N. Returns the number of the file's first unit over all
   // added files: its window w is unit first + w. Neither units nor checks
   // are read afterwards: a huge file's give back their memory on the way.
+  // Throws IndexFull, adding nothing, when the run's units would be too many.
   uint64_t addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
                    GrowingArray<UnitPlace>& units, uint32_t chars,
                    GrowingArray<uint64_t>& windowChecks);

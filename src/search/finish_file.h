@@ -14,7 +14,9 @@ namespace krov {
 // reader thread, a full batch is looked up on a thread of its own while
 // the next files are finished: until CommitPendingWindows returns, nothing
 // else may look anything up in the search's index.
-bool FinishFile(Search& search, RingBuffer& ringBuffer);
+// A copy gives back the file's record, the last of the file table, and
+// records its exclusion: the next file takes its number.
+[[nodiscard]] bool FinishFile(Search& search, RingBuffer& ringBuffer);
 
 // Looks up the windows of the files finished so far and grows their
 // fragments into data sets, as if each file's had been looked up when it
