@@ -211,10 +211,22 @@ int32_t SearchRun::searchPass() {
     SearchResults& results = search.results;
     RunStatistics& statistics = results.statistics;
     statistics.startClock = ClockMilliseconds();
+    bool invalidPath = false;
     {
       const LargePageBlocks::Preparing preparing(blocks, ReaderThreads(settings) > 1);
-      if (collectFiles(settings, search)) return kPassInvalidPath;
+      try {
+        invalidPath = collectFiles(settings, search);
+      } catch (...) {
+        // A look-up may still run aside, taking blocks from the preparer:
+        // it ends before the preparer does. What it threw, if anything, is
+        // dropped: the exception under way ends the pass.
+        search.pendingWindows.reset();
+        throw;
+      }
+      // The walk commits every file, and waits for the last look-up.
+      assert(!search.pendingWindows.runningAside());
     }
+    if (invalidPath) return kPassInvalidPath;
     OrderDataSets(results, settings);
     results.baseDirectory = BaseDirectory(results.files);
     if (!settings.writeBaselineFile.empty()) {

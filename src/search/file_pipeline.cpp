@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/threads.h"
 #include "search/finish_file.h"
 #include "text/file_reader.h"
 #include "text/normalizer.h"
@@ -85,14 +86,12 @@ FilePipeline::FilePipeline(Search& runSearch, int32_t readerCount)
   if (count <= 1) return;
   readers.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    try {
-      readers.emplace_back([this] { readerLoop(); });
-    } catch (...) {
-      // Out of threads or of memory for their stacks: the readers started
-      // do the work; with none, the calling thread reads. Nothing may leave
-      // here while a reader runs, or its thread would end the process.
-      break;
-    }
+    std::thread reader;
+    // Out of threads: the readers started do the work; with none, the
+    // calling thread reads. Nothing may leave here while a reader runs, or
+    // its thread would end the process: `readers` has room for them all.
+    if (!StartThread(reader, [this] { readerLoop(); })) break;
+    readers.push_back(std::move(reader));
   }
 }
 

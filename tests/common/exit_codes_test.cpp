@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,11 +20,11 @@ Statuses TableStatuses() {
   return statuses;
 }
 
-// The rows of the lines between `from` and the next line starting with
-// `sectionStart` that match `row`: its first group is the code, the second
-// the status shown.
+// The statuses that the lines between `from` and the next line starting
+// with `sectionStart` list, each in a line that `format` (for sscanf, with
+// the code and the status shown) reads; backslashes are dropped first.
 Statuses DocumentStatuses(const std::string& file, const std::string& from,
-                          const std::string& sectionStart, const std::regex& row) {
+                          const std::string& sectionStart, const char* format) {
   std::ifstream in(std::string(KROV_TEST_DATA) + "/../" + file);
   EXPECT_TRUE(in) << file;
   Statuses statuses;
@@ -32,13 +33,14 @@ Statuses DocumentStatuses(const std::string& file, const std::string& from,
   while (std::getline(in, line)) {
     if (line == from) {
       inSection = true;
-    } else if (inSection && line.compare(0, sectionStart.size(), sectionStart) == 0) {
-      break;
+      continue;
     }
-    std::smatch match;
-    if (inSection && std::regex_match(line, match, row)) {
-      statuses.emplace(std::stoi(match[1]), std::stoi(match[2]));
-    }
+    if (!inSection) continue;
+    if (line.compare(0, sectionStart.size(), sectionStart) == 0) break;
+    line.erase(std::remove(line.begin(), line.end(), '\\'), line.end());
+    int code = 0;
+    int shown = 0;
+    if (std::sscanf(line.c_str(), format, &code, &shown) == 2) statuses.emplace(code, shown);
   }
   return statuses;
 }
@@ -46,12 +48,10 @@ Statuses DocumentStatuses(const std::string& file, const std::string& from,
 // The README and the manual page list the statuses by hand: each lists
 // exactly those of the table, with both numbers right.
 TEST(ExitCodesTest, TheReadmeAndTheManualListTheTable) {
-  EXPECT_EQ(DocumentStatuses("README.md", "## Exit codes", "## ",
-                             std::regex(R"(\| (-?\d+) \| (\d+) \|.*)")),
+  EXPECT_EQ(DocumentStatuses("README.md", "## Exit codes", "## ", "| %d | %d |"),
             TableStatuses());
   // .B "\-1 (255)"
-  EXPECT_EQ(DocumentStatuses("dist/krov.1.in", ".SH EXIT STATUS", ".SH",
-                             std::regex(R"re(\.B "\\?(-?\d+) \((\d+)\)")re")),
+  EXPECT_EQ(DocumentStatuses("dist/krov.1.in", ".SH EXIT STATUS", ".SH", ".B \"%d (%d)\""),
             TableStatuses());
 }
 

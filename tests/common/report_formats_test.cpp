@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,23 +55,30 @@ TEST(ReportFormatsTest, TheSchemaCompletionAndReadmeListTheTable) {
   }
   EXPECT_EQ(inSchema, TableNames());
 
-  const std::string completion = ReadText("dist/krov.bash");
-  const std::regex formatWords(R"(--format[^\n]*\n[^\n]*compgen[^\n]*-W '([^']*)')");
+  // The words offered after --format and after --format=.
+  std::istringstream completion(ReadText("dist/krov.bash"));
   int lists = 0;
-  for (auto match = std::sregex_iterator(completion.begin(), completion.end(), formatWords);
-       match != std::sregex_iterator(); ++match, ++lists) {
-    std::istringstream words((*match)[1].str());
-    EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(words), {}),
-              TableNames());
+  std::string previous;
+  std::string line;
+  while (std::getline(completion, line)) {
+    const size_t words = line.find("-W '");
+    if (previous.find("--format") != std::string::npos && line.find("compgen") != std::string::npos &&
+        words != std::string::npos) {
+      std::istringstream offered(line.substr(words + 4, line.find('\'', words + 4) - words - 4));
+      EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(offered), {}),
+                TableNames());
+      ++lists;
+    }
+    previous = line;
   }
   EXPECT_EQ(lists, 2);
 
   const std::string readme = ReadText("README.md");
   const size_t row = readme.find("| `--format=FORMAT` |");
   ASSERT_NE(row, std::string::npos);
-  const std::string line = readme.substr(row, readme.find('\n', row) - row);
+  const std::string formatRow = readme.substr(row, readme.find('\n', row) - row);
   for (const std::string& name : TableNames()) {
-    EXPECT_NE(line.find("`" + name + "`"), std::string::npos) << name;
+    EXPECT_NE(formatRow.find("`" + name + "`"), std::string::npos) << name;
   }
 }
 
