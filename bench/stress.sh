@@ -111,7 +111,7 @@ search() {
   read -r seconds kilobytes <"$work/time" || true
   printf '   wall %s s, peak memory %s MB, report %s bytes, status %s\n' "$seconds" \
     "$((kilobytes / 1024))" "$(stat -c %s "$work/report")" "$status"
-  if [ "$status" -ne 0 ] || grep -q -e 'No enough memory' -e 'File access denied' "$work/report"; then
+  if [ "$status" -ne 0 ] || grep -q -e 'No enough memory' -e 'Too much text' -e 'Internal error' "$work/report"; then
     echo "   FAILED:"
     head -c 2000 "$work/err"
     failed=1

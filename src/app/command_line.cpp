@@ -68,7 +68,7 @@ void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven)
         SkipWhiteSpace(cursor);
         if (*cursor == '\0') return;
         if (!ReadToken(cursor, false, &settings.outputFile)) {
-          ExitWithMessage("Invalid output file name", kExitFatal);
+          ExitWithMessage(kMessageInvalidOutputName, kExitFatal);
         }
         continue;
       }
@@ -77,19 +77,19 @@ void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven)
         break;
       case 'i':
         settings.ignoreLineBreaks = true;
-        if (!digitsGiven) settings.minMatchUnits = 32;
+        if (!digitsGiven) settings.minMatchUnits = kWordWindowUnits;
         break;
       case 'g':
         settings.skipStrings = false;
         break;
       case 'l':
         if (!ParseLanguageName(cursor, &settings.forcedLanguage)) {
-          ExitWithMessage("Invalid forced language", kExitInvalidForcedLanguage);
+          ExitWithMessage(kMessageInvalidForcedLanguage, kExitInvalidForcedLanguage);
         }
         continue;
       case 'e':
         if (!ParseLanguageName(cursor, &settings.filterLanguage)) {
-          ExitWithMessage("Invalid filter language", kExitInvalidFilterLanguage);
+          ExitWithMessage(kMessageInvalidFilterLanguage, kExitInvalidFilterLanguage);
         }
         continue;
       case 'u':
@@ -129,7 +129,7 @@ void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven)
         settings.omitRunDetails = true;
         break;
       default:
-        ExitWithMessage("Unknown option", kExitUnknownOption);
+        ExitWithMessage(kMessageUnknownOption, kExitUnknownOption);
     }
     ++cursor;
   }
@@ -197,12 +197,12 @@ void ParseCommandLine(const std::string& commandLine, Settings& settings) {
     // path argument (the last process argument was empty).
     std::string path;
     if (!ReadToken(cursor, false, &path)) {
-      ExitWithMessage("Invalid search path", kExitInvalidSearchPath);
+      ExitWithMessage(kMessageInvalidSearchPath, kExitInvalidSearchPath);
     }
     settings.paths.push_back(std::move(path));
   }
   if (settings.paths.empty()) {
-    ExitWithMessage("No Suspicious files specified", kExitNoSuspiciousFiles);
+    ExitWithMessage(kMessageNoSuspiciousFiles, kExitNoSuspiciousFiles);
   }
 }
 

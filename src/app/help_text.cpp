@@ -1,7 +1,11 @@
 #include "app/help_text.h"
 
+#include <string>
+
 #include "app/long_options.h"
+#include "common/exit_codes.h"
 #include "common/product_strings.h"
+#include "common/settings.h"
 #include "text/language.h"
 
 namespace krov {
@@ -14,7 +18,7 @@ constexpr size_t kHelpColumn = 22;
 // group that the following lines make up.
 struct LetterOption {
   const char* names;
-  const char* help;
+  std::string help;
 };
 
 // The letter options, which the classic parser reads; -h and -? keep the
@@ -27,8 +31,11 @@ const LetterOption kLetterOptions[] = {
     {"-eLANG, -e LANG", "only examine files of this language"},
     {"-lLANG, -l LANG", "treat every file as this language"},
     {nullptr, "Matching"},
-    {"-DIGITS", "N, the lines (or words) that must match, below 128 (default 8)"},
-    {"-i", "ignore line breaks: match words (N defaults to 32)"},
+    {"-DIGITS", "N, the lines (or words) that must match, below " +
+                    std::to_string(kWindowUnitsLimit) + " (default " +
+                    std::to_string(kLineWindowUnits) + ")"},
+    {"-i", "ignore line breaks: match words (N defaults to " + std::to_string(kWordWindowUnits) +
+               ")"},
     {"-w", "do not compress white space"},
     {"-m", "do not skip comments"},
     {"-g", "do not skip string constants"},
@@ -45,7 +52,7 @@ const LetterOption kLetterOptions[] = {
     {"-+", "leave time spent and base directory out of the summary"},
 };
 
-void AddOptionLine(std::string& text, const std::string& names, const char* help) {
+void AddOptionLine(std::string& text, const std::string& names, const std::string& help) {
   text += "  ";
   text += names;
   const size_t used = 2 + names.size();
@@ -107,18 +114,15 @@ std::string HelpText() {
               " are examined unless --all-languages is given.") +
       "Letters of options may be combined (-rv16).\n"
       "\n"
-      "Exit status:\n"
-      "  0    the run came to its end; also -h, -?, --help and --version\n"
-      "  1    --fail-on-copies was given and a data set was reported\n"
-      "  255  (-1) fatal error: output file, a too large N, out of memory\n"
-      "  254  (-2) invalid forced language\n"
-      "  253  (-3) invalid filter language\n"
-      "  250  (-6) invalid search path, or a path argument that does not exist\n"
-      "  249  (-7) no suspicious files specified\n"
-      "  248  (-8) no arguments: the usage text\n"
-      "  247  (-9) unknown option, or a bad or missing value of a long option\n"
-      "\n"
-      "Report styles, examples and more: man krov\n";
+      "Exit status:\n";
+  for (const ExitStatusRow& status : kExitStatuses) {
+    // The status as the shell shows it, then krov's own number for it.
+    std::string shown = std::to_string(ShownStatus(status.code));
+    shown.resize(5, ' ');
+    if (status.code < 0) shown += "(" + std::to_string(status.code) + ") ";
+    text += "  " + shown + status.meaning + "\n";
+  }
+  text += "\nReport styles, examples and more: man krov\n";
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "app/help_text.h"
 #include "common/console.h"
@@ -26,22 +27,19 @@ bool ParseCount(const std::string& value, int32_t* count) {
 }
 
 bool ApplyFormat(Settings& settings, const std::string& value, bool) {
-  static const struct {
-    const char* name;
-    ReportFormat format;
-  } kFormats[] = {
-      {"text", ReportFormat::Text},
-      {"json", ReportFormat::Json},
-      {"sarif", ReportFormat::Sarif},
-      {"html", ReportFormat::Html},
-  };
-  for (const auto& format : kFormats) {
-    if (value == format.name) {
-      settings.reportFormat = format.format;
-      return true;
-    }
+  return ReportFormatOfName(value, &settings.reportFormat);
+}
+
+// "text (default), json, sarif or html".
+std::string FormatNames() {
+  std::string names;
+  const size_t count = std::size(kReportFormats);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " or " : ", ";
+    names += kReportFormats[i].name;
+    if (kReportFormats[i].format == CoreSettings().reportFormat) names += " (default)";
   }
-  return false;
+  return names;
 }
 
 bool ApplyMaxDataSets(Settings& settings, const std::string& value, bool) {
@@ -198,7 +196,7 @@ const LongOption* FindLongOption(const std::string& name) {
 const std::vector<LongOption>& LongOptions() {
   static const std::vector<LongOption> kOptions = {
       {"format", OptionValue::Required, "FORMAT",
-       "report format: text (default), json, sarif or html", ApplyFormat},
+       "report format: " + FormatNames(), ApplyFormat},
       {"max-data-sets", OptionValue::Required, "N",
        "report at most N data sets (text: 128 unless given; others: all)",
        ApplyMaxDataSets},

@@ -20,7 +20,7 @@ struct LongOption {
   const char* name;  // without the leading "--"
   OptionValue value;
   const char* valueName;  // for the help text: "FORMAT", "N", ...
-  const char* help;       // one line
+  std::string help;       // one line
   // Stores the value; false when the value is not acceptable.
   bool (*apply)(Settings& settings, const std::string& value, bool given);
 };

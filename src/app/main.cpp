@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
   using namespace krov;
   Settings settings;
-  if (!SetBinaryOutput()) FatalError("Can't set mode for output channel\n");
+  if (!SetBinaryOutput()) FatalError("%s\n", kMessageCannotSetBinaryOutput);
 
   // Long options first: the rest is the command line the letters define.
   std::string optionError;
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   ParseCommandLine(commandLine, settings);
 
   if (!settings.outputFile.empty() && !ReopenOutput(settings.outputFile)) {
-    FatalError("Can't open output file \"%s\"\n", settings.outputFile.c_str());
+    FatalError("%s \"%s\"\n", kMessageCannotOpenOutput, settings.outputFile.c_str());
   }
 
   int exitCode = kExitOk;

@@ -1,6 +1,8 @@
 #include "app/search_run.h"
 
 #include <algorithm>
+#include <cassert>
+#include <exception>
 #include <new>
 #include <optional>
 #include <set>
@@ -122,25 +124,34 @@ void WriteBaseline(const Settings& settings, const SearchResults& results) {
   }
 }
 
-// Runs a pass. Memory exhaustion and any other exception end it: the search
-// is emptied, giving its memory back, and a message printed.
-template <typename Pass>
-int32_t Guarded(Search& search, const Pass& pass) {
+}  // namespace
+
+// Nothing krov does for a file throws when the file cannot be read (that
+// is an exclusion), so an exception that is neither lack of memory nor a
+// full index is a broken invariant.
+int32_t GuardedPass(Search& search, const std::function<int32_t()>& pass) {
+  std::string internalError;
   try {
     return pass();
   } catch (const std::bad_alloc&) {
     search.clear();
-    PrintMessageLine(
-        "No enough memory to finish this search.\r\n"
-        "Close some applications or increase page file size and try again.");
-  } catch (...) {
+    PrintMessageLine(kMessageNoMemory);
+    return kPassAbandoned;
+  } catch (const IndexFull&) {
     search.clear();
-    PrintMessageLine("File access denied. Search cancelled.");
+    PrintMessageLine(kMessageTooMuchText);
+    return kPassAbandoned;
+  } catch (const std::exception& broken) {
+    internalError = broken.what();
+  } catch (...) {
+    internalError = "an exception of unknown type";
   }
+  search.clear();
+  PrintMessageLine(kMessageInternalError + internalError);
+  FlushOutput();
+  assert(!"a broken invariant: the internal error above");
   return kPassAbandoned;
 }
-
-}  // namespace
 
 std::string BaseDirectory(const std::vector<FileRecord>& files) {
   if (files.empty()) return std::string();
@@ -189,10 +200,9 @@ SearchRun::SearchRun(const Settings& runSettings)
       writer(MakeReportWriter(runSettings, search.results)) {}
 
 int32_t SearchRun::searchPass() {
-  return Guarded(search, [this] {
+  return GuardedPass(search, [this] {
     writer->begin();
-    // The unit ring holds 128 units; a window must fit with room to spare.
-    if (settings.minMatchUnits >= 128) FatalError("Too large minimal lines number");
+    if (settings.minMatchUnits >= kWindowUnitsLimit) FatalError("%s", kMessageWindowTooLarge);
     FilterInputs filterInputs;
     LoadFilterInputs(settings, filterInputs);
 
@@ -202,10 +212,22 @@ int32_t SearchRun::searchPass() {
     SearchResults& results = search.results;
     RunStatistics& statistics = results.statistics;
     statistics.startClock = ClockMilliseconds();
+    bool invalidPath = false;
     {
       const LargePageBlocks::Preparing preparing(blocks, ReaderThreads(settings) > 1);
-      if (collectFiles(settings, search)) return kPassInvalidPath;
+      try {
+        invalidPath = collectFiles(settings, search);
+      } catch (...) {
+        // A look-up may still run aside, taking blocks from the preparer:
+        // it ends before the preparer does. What it threw, if anything, is
+        // dropped: the exception under way ends the pass.
+        search.pendingWindows.reset();
+        throw;
+      }
+      // The walk commits every file, and waits for the last look-up.
+      assert(!search.pendingWindows.runningAside());
     }
+    if (invalidPath) return kPassInvalidPath;
     OrderDataSets(results, settings);
     results.baseDirectory = BaseDirectory(results.files);
     if (!settings.writeBaselineFile.empty()) {
@@ -225,7 +247,7 @@ int32_t SearchRun::searchPass() {
 }
 
 int32_t SearchRun::reportPass() {
-  return Guarded(search, [this] {
+  return GuardedPass(search, [this] {
     const size_t count = reportedDataSets();
     writer->beginDataSets(count);
     for (size_t i = 0; i < count; ++i) writer->dataSet(*search.results.reportOrder[i]);

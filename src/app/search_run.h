@@ -4,6 +4,7 @@
 // data sets.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,9 +59,7 @@ class SearchRun {
   // The settings must outlive the run.
   explicit SearchRun(const Settings& settings);
 
-  // Each pass writes through the run's writer. Memory exhaustion and any
-  // other exception are caught here: the search is emptied and a message
-  // printed.
+  // Each pass writes through the run's writer and is guarded (GuardedPass).
   int32_t searchPass();
   int32_t reportPass();
 
@@ -76,6 +75,13 @@ class SearchRun {
   Search search;
   std::unique_ptr<ReportWriter> writer;
 };
+
+// Runs a pass of the search. What ends it early empties the search, giving
+// its memory back, and is told, and the pass then returns kPassAbandoned:
+// lack of memory, more text than the index can number, or an internal
+// error (any other exception: a broken invariant, which also fails an
+// assertion where they are checked).
+int32_t GuardedPass(Search& search, const std::function<int32_t()>& pass);
 
 // The writer of the format and style the settings chose, for these results.
 std::unique_ptr<ReportWriter> MakeReportWriter(const Settings& settings,

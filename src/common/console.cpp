@@ -80,7 +80,7 @@ void EndProcess(int code) {
 }
 
 int ReportWriteFailure() {
-  ShowMessageBox(LookupString("__STR_APP_NAME") + " Fatal Error", "Error writing the report");
+  ShowMessageBox(LookupString("__STR_APP_NAME") + " Fatal Error", kMessageReportNotWritten);
   return kExitFatal;
 }
 

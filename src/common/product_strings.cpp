@@ -35,7 +35,7 @@ std::string LookupString(const std::string& key) {
     if (pair.key[0] == '\0') break;
     if (key == pair.key) return pair.value;
   }
-  ShowMessageBox("Fatal Error", "String not found in the string table");
+  ShowMessageBox("Fatal Error", kMessageMissingString);
   std::exit(kExitMissingString);
 }
 

@@ -24,6 +24,23 @@ void ApplyPreset(CoreSettings& settings, ReportType type) {
   }
 }
 
+const char* ReportFormatName(ReportFormat format) {
+  for (const ReportFormatRow& row : kReportFormats) {
+    if (row.format == format) return row.name;
+  }
+  return kReportFormats[0].name;
+}
+
+bool ReportFormatOfName(const std::string& name, ReportFormat* format) {
+  for (const ReportFormatRow& row : kReportFormats) {
+    if (name == row.name) {
+      *format = row.format;
+      return true;
+    }
+  }
+  return false;
+}
+
 int32_t ReaderThreads(const CoreSettings& settings) {
   return settings.jobs > 0 ? settings.jobs : AvailableProcessors();
 }

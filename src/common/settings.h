@@ -53,6 +53,32 @@ enum class ReportFormat : int32_t {
   Html = 3,
 };
 
+// Every format by the name --format takes, the JSON report writes and the
+// help lists; the first is the default.
+struct ReportFormatRow {
+  ReportFormat format;
+  const char* name;
+};
+inline constexpr ReportFormatRow kReportFormats[] = {
+    {ReportFormat::Text, "text"},
+    {ReportFormat::Json, "json"},
+    {ReportFormat::Sarif, "sarif"},
+    {ReportFormat::Html, "html"},
+};
+const char* ReportFormatName(ReportFormat format);
+// False when no format has that name.
+[[nodiscard]] bool ReportFormatOfName(const std::string& name, ReportFormat* format);
+
+// N, the units a window spans: lines unless -i asks for words, which need
+// more of them to say as much. A window must fit in the ring of units a
+// file is read through, with room to spare, so N stays below the limit.
+constexpr int32_t kLineWindowUnits = 8;
+constexpr int32_t kWordWindowUnits = 32;
+constexpr int32_t kWindowUnitsLimit = 128;
+inline int32_t DefaultWindowUnits(bool words) {
+  return words ? kWordWindowUnits : kLineWindowUnits;
+}
+
 // Every setting that the search and the report read. The path list lives
 // beside it in Settings: per-file copies (CfgUser) take this part alone, so
 // a new field here is copied without anyone listing it.
@@ -60,7 +86,7 @@ struct CoreSettings {
   Language forcedLanguage = Language::Unknown;
   Language filterLanguage = Language::Unknown;
   ReportType reportType = ReportType::Normal;
-  int32_t minMatchUnits = 8;
+  int32_t minMatchUnits = kLineWindowUnits;
   int32_t reportSourceLines = 4;
   int32_t excerptLineWidth = 78;
   int32_t reportLimit = 128;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/exit_codes.h"
 #include "files/admission.h"
 #include "files/path_filter.h"
 #include "platform/file_system.h"
@@ -61,7 +62,7 @@ void WalkSubfolders(Admission& admission, uint8_t group, const std::string& fold
 // have been had each file been read when it was found.
 void ReportInvalidPath(Admission& admission, const std::string& path) {
   admission.finish();
-  PrintMessageLine("Invalid path specified:");
+  PrintMessageLine(kMessageInvalidPath);
   PrintMessageLine(path);
 }
 

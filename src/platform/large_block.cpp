@@ -13,10 +13,11 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/threads.h"
 
 namespace krov {
 namespace {
@@ -121,12 +122,8 @@ struct LargeBlockPreparer::State {
     if (running.load() || blocksTaken == kStartAfterBlocks || ++blocksTaken < kStartAfterBlocks) {
       return;
     }
-    try {
-      thread = std::thread([this] { run(); });
-      running.store(true, std::memory_order_release);
-    } catch (const std::system_error&) {
-      // No thread to spare: blocks are mapped where they are needed.
-    }
+    // Without a thread, blocks are mapped where they are needed.
+    if (StartThread(thread, [this] { run(); })) running.store(true, std::memory_order_release);
   }
 
   // A block of `size` held ready, or null. The preparer runs at idle

@@ -7,6 +7,8 @@
 
 #include "platform/raw_file.h"
 #include "report/json_output.h"
+#include "report/json_report.h"
+#include "report/settings_table.h"
 #include "text/language.h"
 
 namespace krov {
@@ -20,34 +22,24 @@ std::string ValueText(const rapidjson::Value& value) {
   return "?";
 }
 
-std::string LanguageText(Language language) {
-  return language == Language::Unknown ? "null" : languageKey(language);
-}
-
-// The settings a text's key depends on, as the JSON report writes them.
-// `absent`: what a report that leaves the setting out means by that (the
-// newer settings are written only when given).
-struct KeySetting {
-  const char* name;
-  std::string (*text)(const CoreSettings&);
-  const char* absent = "(none)";
-};
-
-const KeySetting kKeySettings[] = {
-    {"ignoreLineBreaks", [](const CoreSettings& s) { return std::string(s.ignoreLineBreaks ? "true" : "false"); }},
-    {"minMatchUnits", [](const CoreSettings& s) { return std::to_string(WindowUnits(s)); }},
-    {"compressWhiteSpaces", [](const CoreSettings& s) { return std::string(s.compressWhiteSpaces ? "true" : "false"); }},
-    {"skipComments", [](const CoreSettings& s) { return std::string(s.skipComments ? "true" : "false"); }},
-    {"skipStrings", [](const CoreSettings& s) { return std::string(s.skipStrings ? "true" : "false"); }},
-    {"forcedLanguage", [](const CoreSettings& s) { return LanguageText(s.forcedLanguage); }},
-    {"ignoreIdentifiers", [](const CoreSettings& s) { return std::string(s.ignoreIdentifiers ? "true" : "false"); }, "false"},
-    {"ignoreLiterals", [](const CoreSettings& s) { return std::string(s.ignoreLiterals ? "true" : "false"); }, "false"},
-    {"ignoreImports", [](const CoreSettings& s) { return std::string(s.ignoreImports ? "true" : "false"); }, "false"},
+// A value as ValueText reads it back from the JSON report.
+struct JsonText {
+  std::string operator()(std::monostate) const { return "null"; }
+  std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+  std::string operator()(int32_t n) const { return std::to_string(n); }
+  std::string operator()(const std::string& text) const { return text; }
+  std::string operator()(const TextList&) const { return "?"; }
+  std::string operator()(Language language) const {
+    return language == Language::Unknown ? "null" : languageKey(language);
+  }
+  std::string operator()(ReportType type) const { return ReportTypeKey(type); }
+  std::string operator()(ReportFormat format) const { return ReportFormatName(format); }
+  std::string operator()(Hundredths percent) const { return std::to_string(percent.value); }
 };
 
 }  // namespace
 
-bool ReadBaseline(const std::string& path, const CoreSettings& settings, std::set<CrcKey>* keys,
+bool ReadBaseline(const std::string& path, const Settings& settings, std::set<CrcKey>* keys,
                   std::string* problem) {
   std::string text;
   if (!ReadWholeFile(path, &text)) {
@@ -77,14 +69,20 @@ bool ReadBaseline(const std::string& path, const CoreSettings& settings, std::se
     return false;
   }
   const rapidjson::Value& written = document["settings"];
-  for (const KeySetting& setting : kKeySettings) {
-    const std::string then =
-        written.HasMember(setting.name) ? ValueText(written[setting.name]) : setting.absent;
-    const std::string now = setting.text(settings);
+  for (const SettingRow& row : SettingRows()) {
+    if (!row.keysText) continue;
+    // A setting written only when set was, when absent, a plain run's; one
+    // written always must be there.
+    const std::string absent = row.inJson == InJson::WhenSet
+                                   ? std::visit(JsonText(), PlainValue(row, settings))
+                                   : "(none)";
+    const std::string then = written.HasMember(row.key) ? ValueText(written[row.key]) : absent;
+    const bool window = std::string(row.key) == "minMatchUnits";
     // A window of 0 units searches like 1, so both give the same keys.
-    const bool sameWindow = std::string(setting.name) == "minMatchUnits" && then == "0" && now == "1";
-    if (then != now && !sameWindow) {
-      *problem = std::string("was written with other settings: ") + setting.name + " " + then +
+    const std::string now = window ? std::to_string(WindowUnits(settings))
+                                   : std::visit(JsonText(), row.value(settings));
+    if (then != now && !(window && then == "0" && now == "1")) {
+      *problem = std::string("was written with other settings: ") + row.key + " " + then +
                  ", this run " + now;
       return false;
     }

@@ -12,9 +12,9 @@ namespace krov {
 // The text keys of the report's data sets. False, with *problem saying why,
 // when the file cannot be read, is not a krov JSON report of this version,
 // or was written with settings under which the same text has another key
-// (the window size, the units, what the normaliser keeps): such a baseline
-// would silently accept nothing.
-[[nodiscard]] bool ReadBaseline(const std::string& path, const CoreSettings& settings,
+// (those of the settings table that key text): such a baseline would
+// silently accept nothing.
+[[nodiscard]] bool ReadBaseline(const std::string& path, const Settings& settings,
                                 std::set<CrcKey>* keys, std::string* problem);
 
 }  // namespace krov

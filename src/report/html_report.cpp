@@ -15,6 +15,7 @@
 #include "report/json_report.h"
 #include "report/line_reader.h"
 #include "report/place_path.h"
+#include "report/settings_table.h"
 #include "text/language.h"
 
 namespace krov {
@@ -59,25 +60,36 @@ class ScriptDataStream {
   ReportOutputStream& out;
 };
 
+// A setting as the page names it: its option, the upper-case placeholder
+// in it (-DIGITS, -lLANG) given the value, and what it does.
+std::string PageText(const SettingRow& row, const SettingValue& value) {
+  std::string text = row.option;
+  size_t placeholder = text.size();
+  while (placeholder > 0 && text[placeholder - 1] >= 'A' && text[placeholder - 1] <= 'Z') {
+    --placeholder;
+  }
+  if (placeholder < text.size()) {
+    text.resize(placeholder);
+    if (const int32_t* n = std::get_if<int32_t>(&value)) text += Number(*n);
+    if (const Language* language = std::get_if<Language>(&value)) text += languageKey(*language);
+  }
+  if (row.effect != nullptr) text += std::string(" (") + row.effect + ")";
+  return text;
+}
+
 // What differs from a plain run, as the options that say it.
 std::vector<std::string> SettingsDifferences(const Settings& s) {
-  const Settings d;
+  std::vector<const SettingRow*> shown;
+  for (const SettingRow& row : SettingRows()) {
+    if (row.pageOrder > 0) shown.push_back(&row);
+  }
+  std::sort(shown.begin(), shown.end(), [](const SettingRow* a, const SettingRow* b) {
+    return a->pageOrder < b->pageOrder;
+  });
   std::vector<std::string> differences;
-  if (s.recurseSubdirectories) differences.push_back("-r (subfolders)");
-  if (s.ignoreLineBreaks) differences.push_back("-i (words instead of lines)");
-  if (s.minMatchUnits != (s.ignoreLineBreaks ? 32 : d.minMatchUnits)) {
-    differences.push_back("-" + Number(s.minMatchUnits) + " (units that must match)");
-  }
-  if (!s.compressWhiteSpaces) differences.push_back("-w (white space kept)");
-  if (!s.skipComments) differences.push_back("-m (comments kept)");
-  if (!s.skipStrings) differences.push_back("-g (strings kept)");
-  if (!s.excludeSameNameFiles) differences.push_back("-d (same names kept)");
-  if (s.sourcePathStart != 0) differences.push_back("-p (plagiarism sources)");
-  if (s.forcedLanguage != Language::Unknown) {
-    differences.push_back("-l" + std::string(languageKey(s.forcedLanguage)));
-  }
-  if (s.filterLanguage != Language::Unknown) {
-    differences.push_back("-e" + std::string(languageKey(s.filterLanguage)));
+  for (const SettingRow* row : shown) {
+    const SettingValue value = row->value(s);
+    if (value != PlainValue(*row, s)) differences.push_back(PageText(*row, value));
   }
   for (const std::string& option : s.longOptions) differences.push_back(option);
   return differences;

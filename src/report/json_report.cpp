@@ -9,140 +9,45 @@
 #include "report/exclusion_text.h"
 #include "report/json_output.h"
 #include "report/place_path.h"
+#include "report/settings_table.h"
 #include "text/language.h"
 
 namespace krov {
 namespace {
 
-void WriteSettings(JsonWriter& w, const Settings& s) {
-  w.Key("settings");
-  w.StartObject();
-  w.Key("outputFile");
-  WriteString(w, s.outputFile);
-  w.Key("paths");
-  w.StartArray();
-  for (const std::string& path : s.paths) WriteString(w, path);
-  w.EndArray();
-  w.Key("sourcePathStart");
-  w.Int(s.sourcePathStart);
-  w.Key("ignoreLineBreaks");
-  w.Bool(s.ignoreLineBreaks);
-  w.Key("recurseSubdirectories");
-  w.Bool(s.recurseSubdirectories);
-  w.Key("minMatchUnits");
-  w.Int(s.minMatchUnits);
-  w.Key("compressWhiteSpaces");
-  w.Bool(s.compressWhiteSpaces);
-  w.Key("skipComments");
-  w.Bool(s.skipComments);
-  w.Key("skipStrings");
-  w.Bool(s.skipStrings);
-  w.Key("excludeSameNameFiles");
-  w.Bool(s.excludeSameNameFiles);
-  w.Key("listExcludedFiles");
-  w.Bool(s.listExcludedFiles);
-  w.Key("reportSourceLines");
-  w.Int(s.reportSourceLines);
-  w.Key("showAllMatchPlaces");
-  w.Bool(s.showAllMatchPlaces);
-  w.Key("showSettings");
-  w.Bool(s.showSettings);
-  w.Key("reportType");
-  w.String(ReportTypeKey(s.reportType));
+// A setting's value as JSON.
+struct JsonValue {
+  JsonWriter& w;
+  void operator()(std::monostate) const { w.Null(); }
+  void operator()(bool flag) const { w.Bool(flag); }
+  void operator()(int32_t n) const { w.Int(n); }
+  void operator()(const std::string& text) const { WriteString(w, text); }
+  void operator()(const TextList& list) const {
+    w.StartArray();
+    for (const std::string& item : *list.items) WriteString(w, item);
+    w.EndArray();
+  }
   // null: no language forced, no filter.
-  for (const auto& [name, language] : {std::pair<const char*, Language>{"forcedLanguage", s.forcedLanguage},
-                                       std::pair<const char*, Language>{"filterLanguage", s.filterLanguage}}) {
-    w.Key(name);
+  void operator()(Language language) const {
     if (language == Language::Unknown) {
       w.Null();
     } else {
       w.String(languageKey(language));
     }
   }
-  w.Key("excerptLineWidth");
-  w.Int(s.excerptLineWidth);
-  w.Key("omitRunDetails");
-  w.Bool(s.omitRunDetails);
-  w.Key("format");
-  w.String(ReportFormatKey(s.reportFormat));
-  w.Key("maxDataSets");
-  if (s.maxDataSets < 0) {
-    w.Null();
-  } else {
-    w.Int(s.maxDataSets);
-  }
-  w.Key("failOnCopies");
-  w.Bool(s.failOnCopies);
-  // Settings of later long options appear only when given, so a report of a
-  // run without them reads as it always did.
-  if (s.pairRows >= 0) {
-    w.Key("pairs");
-    w.Int(s.pairRows);
-  }
-  if (s.submissions) {
-    w.Key("submissions");
-    w.Bool(true);
-  }
-  if (!s.basePaths.empty()) {
-    w.Key("basePaths");
-    w.StartArray();
-    for (const std::string& path : s.basePaths) WriteString(w, path);
-    w.EndArray();
-  }
-  if (s.ignoreIdentifiers) {
-    w.Key("ignoreIdentifiers");
-    w.Bool(true);
-  }
-  if (s.ignoreLiterals) {
-    w.Key("ignoreLiterals");
-    w.Bool(true);
-  }
-  // The walk's and the filters' options appear only when given, so a run
-  // without them writes the same bytes as a krov that lacks them: reports
-  // kept for comparison (a CI log, a baseline) do not change when an option
-  // is added.
-  if (!s.excludePatterns.empty()) {
-    w.Key("exclude");
-    w.StartArray();
-    for (const std::string& pattern : s.excludePatterns) WriteString(w, pattern);
-    w.EndArray();
-  }
-  if (s.useGitignore) {
-    w.Key("gitignore");
-    w.Bool(true);
-  }
-  if (s.honourMarkers) {
-    w.Key("markers");
-    w.Bool(true);
-  }
-  for (const auto& [name, file] : {std::pair<const char*, const std::string*>{"baseline", &s.baselineFile},
-                                   {"writeBaseline", &s.writeBaselineFile},
-                                   {"changedOnly", &s.changedOnlyFile}}) {
-    if (file->empty()) continue;
-    w.Key(name);
-    WriteString(w, *file);
-  }
-  // The newer settings appear only when given: a report of a run without
-  // them reads as it always did.
-  if (s.ignoreImports) {
-    w.Key("ignoreImports");
-    w.Bool(true);
-  }
-  if (s.maxFiles >= 0) {
-    w.Key("maxFiles");
-    w.Int(s.maxFiles);
-  }
-  if (s.maxSharePercent >= 0) {
-    w.Key("maxShare");
-    w.Int(s.maxSharePercent);
-  }
-  if (s.showDuplication) {
-    w.Key("duplication");
-    w.Bool(true);
-  }
-  if (s.maxDuplication >= 0) {
-    w.Key("maxDuplication");
-    w.Double(s.maxDuplication / 100.0);
+  void operator()(ReportType type) const { w.String(ReportTypeKey(type)); }
+  void operator()(ReportFormat format) const { w.String(ReportFormatName(format)); }
+  void operator()(Hundredths percent) const { w.Double(percent.value / 100.0); }
+};
+
+void WriteSettings(JsonWriter& w, const Settings& s) {
+  w.Key("settings");
+  w.StartObject();
+  for (const SettingRow& row : SettingRows()) {
+    const SettingValue value = row.value(s);
+    if (row.inJson == InJson::WhenSet && value == PlainValue(row, s)) continue;
+    w.Key(row.key);
+    std::visit(JsonValue{w}, value);
   }
   w.EndObject();
 }
@@ -371,16 +276,6 @@ const char* ReportTypeKey(ReportType type) {
     case ReportType::Full: return "full";
   }
   return "normal";
-}
-
-const char* ReportFormatKey(ReportFormat format) {
-  switch (format) {
-    case ReportFormat::Text: return "text";
-    case ReportFormat::Json: return "json";
-    case ReportFormat::Sarif: return "sarif";
-    case ReportFormat::Html: return "html";
-  }
-  return "text";
 }
 
 std::unique_ptr<ReportWriter> MakeJsonReportWriter(const Settings& settings,

@@ -13,9 +13,8 @@ std::unique_ptr<ReportWriter> MakeJsonReportWriter(const Settings& settings,
                                                    const SearchResults& results,
                                                    OutputFile* file = nullptr);
 
-// Lower-case names used by the machine formats.
+// The report style's lower-case name in the machine formats.
 const char* ReportTypeKey(ReportType type);
-const char* ReportFormatKey(ReportFormat format);
 
 // "path", "line", "endLine", ... of one place, written as members of the
 // open object.

@@ -1,6 +1,10 @@
 #include "report/settings_listing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "report/format.h"
+#include "report/settings_table.h"
 #include "text/language.h"
 
 namespace krov {
@@ -18,36 +22,43 @@ const char* ReportTypeName(ReportType reportType) {
   return "Unknown";
 }
 
-std::string FormatCurrentSettings(const Settings& settings) {
-  std::string text = "Current settings:\r\n";
-  text += "  Output file = \"" + settings.outputFile + "\"\r\n";
-  text += "  Suspicious files(s) = ";
-  for (size_t i = 0; i < settings.paths.size(); ++i) {
-    text += "\"" + settings.paths[i] + "\" ";
-    if (static_cast<int32_t>(i + 1) == settings.sourcePathStart) text += " | ";
+namespace {
+
+// A value as the listing prints it.
+struct ListingText {
+  std::string operator()(std::monostate) const { return std::string(); }
+  std::string operator()(bool flag) const { return YesNo(flag); }
+  std::string operator()(int32_t n) const { return FormatNumber(n); }
+  std::string operator()(const std::string& text) const { return "\"" + text + "\""; }
+  std::string operator()(const TextList& list) const {
+    std::string text;
+    for (size_t i = 0; i < list.items->size(); ++i) {
+      text += "\"" + (*list.items)[i] + "\" ";
+      if (static_cast<int32_t>(i + 1) == list.barAfter) text += " | ";
+    }
+    return text;
   }
-  text += "\r\n";
-  text += std::string("  Ignore line breaks = ") + YesNo(settings.ignoreLineBreaks) + "\r\n";
-  text += std::string("  Recurse into subdirectories = ") +
-          YesNo(settings.recurseSubdirectories) + "\r\n";
-  text += "  Number of lines/words that must match  = " +
-          FormatNumber(settings.minMatchUnits) + "\r\n";
-  text += std::string("  Compress white spaces = ") + YesNo(settings.compressWhiteSpaces) + "\r\n";
-  text += std::string("  Skip comments = ") + YesNo(settings.skipComments) + "\r\n";
-  text += std::string("  Skip strings = ") + YesNo(settings.skipStrings) + "\r\n";
-  text += "  Number of path(s) before plagiarism source(s) = " +
-          FormatNumber(settings.sourcePathStart) + "\r\n";
-  text += std::string("  Exclude same name files = ") + YesNo(settings.excludeSameNameFiles) +
-          "\r\n";
-  text += std::string("  List excluded files = ") + YesNo(settings.listExcludedFiles) + "\r\n";
-  text += "  Number of source lines to report = " + FormatNumber(settings.reportSourceLines) +
-          "\r\n";
-  text += std::string("  Show all match places in report = ") +
-          YesNo(settings.showAllMatchPlaces) + "\r\n";
-  text += std::string("  Report type: ") + ReportTypeName(settings.reportType) + "\r\n";
-  text += std::string("  Forced Language: ") + languageName(settings.forcedLanguage) + "\r\n";
-  text += std::string("  Language extensions to filter by: ") +
-          languageName(settings.filterLanguage) + "\r\n";
+  std::string operator()(Language language) const { return languageName(language); }
+  std::string operator()(ReportType type) const { return ReportTypeName(type); }
+  std::string operator()(ReportFormat format) const { return ReportFormatName(format); }
+  std::string operator()(Hundredths percent) const { return FormatHundredths(percent.value); }
+};
+
+}  // namespace
+
+std::string FormatCurrentSettings(const Settings& settings) {
+  std::vector<const SettingRow*> listed;
+  for (const SettingRow& row : SettingRows()) {
+    if (row.listingLine > 0) listed.push_back(&row);
+  }
+  std::sort(listed.begin(), listed.end(), [](const SettingRow* a, const SettingRow* b) {
+    return a->listingLine < b->listingLine;
+  });
+  std::string text = "Current settings:\r\n";
+  for (const SettingRow* row : listed) {
+    text += std::string("  ") + row->label + std::visit(ListingText(), row->value(settings)) +
+            "\r\n";
+  }
   for (const std::string& option : settings.longOptions) text += "  " + option + "\r\n";
   return text;
 }

@@ -8,7 +8,8 @@ namespace krov {
 
 const char* YesNo(bool flag);
 const char* ReportTypeName(ReportType reportType);
-// All 17 lines, each ended by CR LF.
+// The settings of the table's listing and the long options as given, each
+// line ended by CR LF.
 std::string FormatCurrentSettings(const Settings& settings);
 
 }  // namespace krov

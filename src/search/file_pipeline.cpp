@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/threads.h"
 #include "search/finish_file.h"
 #include "text/file_reader.h"
 #include "text/normalizer.h"
@@ -56,11 +57,16 @@ void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
     case ReadResult::Outcome::Binary:
       statistics.recordExclusion(job.path, ExclusionReason::Binary);
       return;
-    case ReadResult::Outcome::Read:
+    case ReadResult::Outcome::Read: {
       result.ringBuffer->assignFile(index);
-      FinishFile(search, *result.ringBuffer);
+      const bool copy = FinishFile(search, *result.ringBuffer);
+      // A copy's record went back, so the next file takes its number; any
+      // other file's stays.
+      assert(results.files.size() == static_cast<size_t>(index) + (copy ? 0 : 1));
+      static_cast<void>(copy);
       result.ringBuffer.reset();
       return;
+    }
     case ReadResult::Outcome::NotRead:
     case ReadResult::Outcome::Failed:
       break;
@@ -80,14 +86,12 @@ FilePipeline::FilePipeline(Search& runSearch, int32_t readerCount)
   if (count <= 1) return;
   readers.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    try {
-      readers.emplace_back([this] { readerLoop(); });
-    } catch (...) {
-      // Out of threads or of memory for their stacks: the readers started
-      // do the work; with none, the calling thread reads. Nothing may leave
-      // here while a reader runs, or its thread would end the process.
-      break;
-    }
+    std::thread reader;
+    // Out of threads: the readers started do the work; with none, the
+    // calling thread reads. Nothing may leave here while a reader runs, or
+    // its thread would end the process: `readers` has room for them all.
+    if (!StartThread(reader, [this] { readerLoop(); })) break;
+    readers.push_back(std::move(reader));
   }
 }
 

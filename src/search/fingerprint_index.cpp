@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/threads.h"
+
 namespace krov {
 namespace {
 
@@ -42,7 +44,7 @@ uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t win
                                    GrowingArray<uint64_t>& windowChecks) {
   const uint64_t first = unitCount;
   // Slots name a unit in 32 bits; a run beyond that could not be held anyway.
-  if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  if (first + fileUnits.size() >= std::numeric_limits<uint32_t>::max()) throw IndexFull();
   windowUnits = windowSize;
   files.push_back(FileUnits{first, chars, fileIndex, group});
   // A huge file's units and check values are given back as the index takes
@@ -70,6 +72,7 @@ uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t win
 }
 
 bool FingerprintIndex::find(const CrcKey& key, Fingerprint& entry) const {
+  assertSettled();
   const uint32_t h = Mix(key.crc);
   const Shard& shard = shards[shardOf(h)];
   if (shard.capacity == 0) return false;
@@ -95,7 +98,7 @@ void FingerprintIndex::findOrInsertAll(const std::vector<UnitWindow>& windows,
                                        std::vector<uint32_t>& found, int32_t threads) {
   found.resize(windows.size());  // every position is written below
   for (size_t from = 0; from < windows.size();) {
-    const size_t count = std::min(windows.size() - from, batchSize());
+    const size_t count = std::min(windows.size() - from, batchLimit());
     findOrInsertBatch(windows.data() + from, count, found.data() + from, threads);
     from += count;
   }
@@ -164,9 +167,10 @@ void FingerprintIndex::findOrInsertBatch(const UnitWindow* windows, size_t count
   std::vector<std::thread> helpers;
   helpers.reserve(part);
   for (size_t k = 1; k <= part; ++k) {
-    try {
-      helpers.emplace_back(lookUpPart, k);
-    } catch (...) {
+    std::thread helper;
+    if (StartThread(helper, [&lookUpPart, k] { lookUpPart(k); })) {
+      helpers.push_back(std::move(helper));
+    } else {
       // No thread to spare: this one does that part too.
       lookUpPart(k);
     }
@@ -357,6 +361,7 @@ FingerprintIndex::WholeUnit FingerprintIndex::unitAt(uint64_t unit) const {
 }
 
 void FingerprintIndex::clear() {
+  assertSettled();
   for (Shard& shard : shards) shard = Shard();
   groups.clear();
   packed.clear();

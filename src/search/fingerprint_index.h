@@ -4,8 +4,11 @@
 // rebuilds the stored window's fingerprint from the units of its file, which
 // are kept once per unit instead of once per record.
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "search/block.h"
@@ -27,6 +30,13 @@ struct UnitPlace {
   uint32_t charsBefore;
 };
 
+// A run with more units than a slot can number (2^32 - 1): no memory would
+// make room for them, so it is not told as lack of memory.
+class IndexFull : public std::runtime_error {
+ public:
+  IndexFull() : std::runtime_error("more units than the index can number") {}
+};
+
 class FingerprintIndex {
  public:
   // Its big tables come from `source`, which must outlive the index.
@@ -39,11 +49,13 @@ class FingerprintIndex {
   // has the same N. Returns the number of the file's first unit over all
   // added files: its window w is unit first + w. Neither units nor checks
   // are read afterwards: a huge file's give back their memory on the way.
+  // Throws IndexFull, adding nothing, when the run's units would be too many.
   uint64_t addFile(int32_t fileIndex, uint8_t group, int32_t windowUnits,
                    GrowingArray<UnitPlace>& units, uint32_t chars,
                    GrowingArray<uint64_t>& windowChecks);
 
-  // The stored window with this key, if any.
+  // The stored window with this key, if any. Not while a look-up runs
+  // aside (see markLookUpAside).
   bool find(const CrcKey& key, Fingerprint& entry) const;
 
   // A window of an added file, by the number of its first unit.
@@ -64,23 +76,49 @@ class FingerprintIndex {
   // huge file's windows take no more memory for sorting than a batch's.
   // It may run on one thread while another adds files and reads windows
   // (addFile, windowAt, checkAt): the look-ups read only the check values of
-  // units added before they began, and nothing else those touch.
+  // units added before they began, and nothing else those touch. Nothing
+  // else may be called meanwhile: find, size, batchSize and clear read the
+  // slots or the count that the look-ups write.
   void findOrInsertAll(const std::vector<UnitWindow>& windows, std::vector<uint32_t>& found,
                        int32_t threads = 1);
   // The windows worth gathering for one findOrInsertAll: a 64th of the
   // index's size keeps the look-ups of a big run close together (several
   // per page of slots), for some 4 % more memory.
-  size_t batchSize() const { return std::max(kFewestBatched, entryCount / 64); }
+  size_t batchSize() const {
+    assertSettled();
+    return batchLimit();
+  }
 
   // The window starting at this unit of an added file.
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
   // The check value of that window's text.
   uint64_t checkAt(uint64_t unit) const { return checks[unit]; }
 
-  size_t size() const { return entryCount; }
+  size_t size() const {
+    assertSettled();
+    return entryCount;
+  }
   void clear();
 
+  // Says that findOrInsertAll runs, or no longer runs, on a thread of its
+  // own while this one goes on: builds with assertions then refuse find,
+  // size, batchSize and clear; others spend nothing on it.
+  void markLookUpAside(bool aside) {
+#ifndef NDEBUG
+    lookUpAside.store(aside, std::memory_order_relaxed);
+#else
+    static_cast<void>(aside);
+#endif
+  }
+
  private:
+#ifndef NDEBUG
+  // Atomic so that a call from the wrong thread fails the assertion rather
+  // than racing on the flag.
+  std::atomic<bool> lookUpAside{false};
+#endif
+  void assertSettled() const { assert(!lookUpAside.load(std::memory_order_relaxed)); }
+  size_t batchLimit() const { return std::max(kFewestBatched, entryCount / 64); }
   static constexpr size_t kFewestBatched = size_t{1} << 16;
   // Looks up windows[0, count), writing found[0, count); see findOrInsertAll.
   void findOrInsertBatch(const UnitWindow* windows, size_t count, uint32_t* found,

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "search/fragment_tracker.h"
@@ -102,21 +99,11 @@ void GrowFragments(Search& search, PendingWindows::Batch& batch) {
   batch.clear();
 }
 
-// Waits for the look-up running on a thread of its own, if any: its batch
-// is then the one looked up. Throws what the look-up threw.
-void JoinLookUp(PendingWindows& pending) {
-  if (!pending.lookUpThread.joinable()) return;
-  pending.lookUpThread.join();
-  if (pending.lookUpFailure) std::rethrow_exception(std::exchange(pending.lookUpFailure, nullptr));
-  assert(pending.lookedUp.files.empty());
-  std::swap(pending.lookedUp, pending.lookingUp);
-}
-
 // Afterwards no look-up runs and every batch but the one gathering has
 // grown its fragments.
 void SettleLookUps(Search& search) {
-  JoinLookUp(search.pendingWindows);
-  GrowFragments(search, search.pendingWindows.lookedUp);
+  search.pendingWindows.join();
+  GrowFragments(search, search.pendingWindows.lookedUp());
 }
 
 // Looks up the windows gathered so far. When `aside` and the run has more
@@ -127,34 +114,9 @@ void SettleLookUps(Search& search) {
 // Otherwise every fragment is grown before this returns.
 void LookUpGathered(Search& search, bool aside) {
   PendingWindows& pending = search.pendingWindows;
-  FingerprintIndex& index = search.index;
-  // The look-up before must have ended: each finds the windows of the ones
-  // before it.
-  JoinLookUp(pending);
-  std::swap(pending.lookingUp, pending.gathering);
-  pending.gathering.clear();
-  pending.batchWindows = index.batchSize();
-  const int32_t threads = ReaderThreads(search.settings);
-  bool onItsOwnThread = aside && threads > 1;
-  if (onItsOwnThread) {
-    try {
-      pending.lookUpThread = std::thread([&pending, &index, threads] {
-        try {
-          index.findOrInsertAll(pending.lookingUp.windows, pending.lookingUp.found, threads);
-        } catch (...) {
-          pending.lookUpFailure = std::current_exception();
-        }
-      });
-    } catch (...) {
-      // No thread to spare: the look-up is made here.
-      onItsOwnThread = false;
-    }
-  }
-  if (!onItsOwnThread) {
-    index.findOrInsertAll(pending.lookingUp.windows, pending.lookingUp.found, threads);
-  }
-  GrowFragments(search, pending.lookedUp);
-  if (!onItsOwnThread) GrowFragments(search, pending.lookingUp);
+  const bool onItsOwnThread = pending.lookUp(ReaderThreads(search.settings), aside);
+  GrowFragments(search, pending.lookedUp());
+  if (!onItsOwnThread) GrowFragments(search, pending.lookingUp());
 }
 
 }  // namespace
@@ -203,7 +165,7 @@ bool FinishFile(Search& search, RingBuffer& ringBuffer) {
   // no look-up may run meanwhile.
   const bool withBaseFiles = ringBuffer.group == kBaseGroup || search.baseFiles > 0;
   if (withBaseFiles) SettleLookUps(search);
-  PendingWindows::Batch& gathering = pending.gathering;
+  PendingWindows::Batch& gathering = pending.gathering();
   if (!gathering.files.empty() &&
       (gathering.files.back().group == kBaseGroup) != (ringBuffer.group == kBaseGroup)) {
     CommitPendingWindows(search);
@@ -214,8 +176,7 @@ bool FinishFile(Search& search, RingBuffer& ringBuffer) {
   const size_t windows = ringBuffer.fingerprintCount();
   // A batch is looked up as soon as it is full, within a file too, so that
   // a huge file's windows are not all held a second time.
-  const size_t batch = pending.lookUpThread.joinable() ? pending.batchWindows
-                                                       : search.index.batchSize();
+  const size_t batch = pending.batchWindows();
   for (size_t w = 0; w < windows;) {
     // The windows up to where the batch may be full, written field by field
     // in place: pushed whole, each was put together on the stack and read

@@ -12,9 +12,11 @@ namespace krov {
 // Its windows are looked up later, with those of the files after it: call
 // CommitPendingWindows once the last file is finished. With more than one
 // reader thread, a full batch is looked up on a thread of its own while
-// the next files are finished: until CommitPendingWindows returns, nothing
-// else may look anything up in the search's index.
-bool FinishFile(Search& search, RingBuffer& ringBuffer);
+// the next files are finished: until CommitPendingWindows returns, the
+// search's index is bound by PendingWindows' contract.
+// A copy gives back the file's record, the last of the file table, and
+// records its exclusion: the next file takes its number.
+[[nodiscard]] bool FinishFile(Search& search, RingBuffer& ringBuffer);
 
 // Looks up the windows of the files finished so far and grows their
 // fragments into data sets, as if each file's had been looked up when it

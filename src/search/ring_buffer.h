@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "common/settings.h"
 #include "search/crc32.h"
 #include "search/fingerprint.h"
 #include "search/fingerprint_index.h"
@@ -52,6 +53,7 @@ class SpareVectors {
 class RingBuffer final : public BasicRingBuffer {
  public:
   static constexpr int kSlots = 128;
+  static_assert(kSlots >= kWindowUnitsLimit, "a window of the longest N fits in the ring");
 
   // The ring buffer keeps what the search needs of one file from its
   // reading until FinishFile; it may be read on one thread and finished on

@@ -20,13 +20,4 @@ void Search::clear() {
   results.dataSets.clear();
 }
 
-void PendingWindows::reset() {
-  if (lookUpThread.joinable()) lookUpThread.join();
-  gathering = Batch();
-  lookingUp = Batch();
-  lookedUp = Batch();
-  lookUpFailure = nullptr;
-  unfinished.reset();
-}
-
 }  // namespace krov

@@ -59,9 +59,19 @@ TEST(HelpTextTest, LettersLanguagesAndExitStatuses) {
   std::string joined = help;
   for (char& c : joined) c = c == '\n' ? ' ' : c;
   EXPECT_NE(joined.find(languageKeyList(true)), std::string::npos);
-  for (const char* status : {"  0 ", "  1 ", "  255  (-1)", "  254  (-2)", "  253  (-3)",
-                             "  250  (-6)", "  249  (-7)", "  248  (-8)", "  247  (-9)"}) {
-    EXPECT_NE(help.find(status), std::string::npos) << status;
+  // Every status with its meaning, as the shell shows it and, for the
+  // negative ones, as krov numbers it.
+  for (const ExitStatusRow& status : kExitStatuses) {
+    SCOPED_TRACE(status.meaning);
+    std::string start = "  " + std::to_string(ShownStatus(status.code)) + " ";
+    if (status.code < 0) start += " (" + std::to_string(status.code) + ") ";
+    int found = 0;
+    for (const std::string& line : Lines(help)) {
+      if (line.compare(0, start.size(), start) != 0) continue;
+      ++found;
+      EXPECT_NE(line.find(status.meaning), std::string::npos) << line;
+    }
+    EXPECT_EQ(found, 1);
   }
   // Plain line feeds, as other Linux tools print their help.
   EXPECT_EQ(help.find('\r'), std::string::npos);
