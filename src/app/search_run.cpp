@@ -4,19 +4,16 @@
 #include <cassert>
 #include <exception>
 #include <new>
-#include <optional>
 #include <set>
 
 #include "common/ascii.h"
 #include "common/console.h"
 #include "common/exit_codes.h"
 #include "files/admission.h"
+#include "files/changed_files.h"
 #include "files/walk.h"
 #include "platform/clock.h"
-#include "platform/file_system.h"
-#include "platform/large_block.h"
 #include "platform/output_stream.h"
-#include "platform/raw_file.h"
 #include "report/baseline.h"
 #include "report/html_report.h"
 #include "report/json_report.h"
@@ -37,41 +34,6 @@ struct FilterInputs {
   DataSetFilter filter;
 };
 
-// A name as git prints it: in double quotes with C escapes when it holds
-// unusual bytes, as it is otherwise.
-std::string UnquoteGitPath(const std::string& line) {
-  if (line.size() < 2 || line.front() != '"' || line.back() != '"') return line;
-  static const struct {
-    char letter;
-    char byte;
-  } kEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                  {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
-  std::string path;
-  const size_t end = line.size() - 1;
-  for (size_t i = 1; i < end; ++i) {
-    if (line[i] != '\\' || i + 1 == end) {
-      path.push_back(line[i]);
-      continue;
-    }
-    char c = line[++i];
-    if (c >= '0' && c <= '7') {
-      // Up to three octal digits: one byte of a name that is not plain ASCII.
-      int value = 0;
-      for (int digits = 0; digits < 3 && i < end && line[i] >= '0' && line[i] <= '7'; ++digits) {
-        value = value * 8 + (line[i++] - '0');
-      }
-      --i;
-      c = static_cast<char>(value);
-    } else {
-      for (const auto& escape : kEscapes) {
-        if (escape.letter == c) c = escape.byte;
-      }
-    }
-    path.push_back(c);
-  }
-  return path;
-}
-
 void LoadFilterInputs(const Settings& settings, FilterInputs& inputs) {
   if (!settings.baselineFile.empty()) {
     std::string problem;
@@ -82,45 +44,11 @@ void LoadFilterInputs(const Settings& settings, FilterInputs& inputs) {
     inputs.filter.acceptedTexts = &inputs.acceptedTexts;
   }
   if (!settings.changedOnlyFile.empty()) {
-    std::string text;
-    if (!ReadWholeFile(settings.changedOnlyFile, &text)) {
+    if (!ReadChangedFiles(settings.changedOnlyFile, &inputs.changedPaths)) {
       FatalError("%s \"%s\": cannot be read\n", kMessageInvalidChangedList,
                  settings.changedOnlyFile.c_str());
     }
-    // One path a line (git diff --name-only) or NUL-separated (its -z).
-    size_t begin = 0;
-    while (begin < text.size()) {
-      size_t end = text.find_first_of(std::string("\n\0", 2), begin);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(begin, end - begin);
-      begin = end + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      std::string fullPath;
-      if (GetFullPath(UnquoteGitPath(line), &fullPath)) inputs.changedPaths.insert(fullPath);
-    }
     inputs.filter.changedPaths = &inputs.changedPaths;
-  }
-}
-
-// Every data set found (after -p alone) as a JSON report in the file: the
-// accepted copies of a later run's --baseline.
-void WriteBaseline(const Settings& settings, const SearchResults& results) {
-  OutputFile file;
-  if (!file.open(settings.writeBaselineFile)) {
-    FatalError("%s \"%s\"\n", kMessageCannotWriteBaseline, settings.writeBaselineFile.c_str());
-  }
-  {
-    const std::unique_ptr<ReportWriter> writer = MakeJsonReportWriter(settings, results, &file);
-    writer->begin();
-    writer->summary();
-    writer->exclusions();
-    writer->beginDataSets(results.reportOrder.size());
-    for (const DataSet* dataSet : results.reportOrder) writer->dataSet(*dataSet);
-    writer->end();
-  }
-  if (!file.close()) {
-    FatalError("%s \"%s\"\n", kMessageCannotWriteBaseline, settings.writeBaselineFile.c_str());
   }
 }
 
@@ -170,30 +98,6 @@ std::string BaseDirectory(const std::vector<FileRecord>& files) {
   return base;
 }
 
-void* LargePageBlocks::allocate(size_t bytes) {
-  return preparer ? preparer->take(bytes) : AllocateLargeBlock(bytes);
-}
-
-void LargePageBlocks::release(void* memory, size_t bytes) { FreeLargeBlock(memory, bytes); }
-
-void* LargePageBlocks::grow(void* memory, size_t bytes, size_t newBytes) {
-  return GrowLargeBlock(memory, bytes, newBytes);
-}
-
-void LargePageBlocks::expect(size_t bytes) {
-  if (preparer) preparer->expect(bytes);
-}
-
-void LargePageBlocks::discardFront(void* memory, size_t bytes) {
-  DiscardLargeBlockFront(memory, bytes);
-}
-
-LargePageBlocks::Preparing::Preparing(LargePageBlocks& source, bool prepare) : blocks(source) {
-  if (prepare) blocks.preparer.emplace();
-}
-
-LargePageBlocks::Preparing::~Preparing() { blocks.preparer.reset(); }
-
 SearchRun::SearchRun(const Settings& runSettings)
     : settings(runSettings),
       search(runSettings, blocks),
@@ -208,7 +112,6 @@ int32_t SearchRun::searchPass() {
 
     // With more than one thread, the index's fresh blocks are made ready on
     // a thread of their own while the files are read.
-    static_assert(kLargeBlockBytes == kLargePageSize, "index blocks are whole large pages");
     SearchResults& results = search.results;
     RunStatistics& statistics = results.statistics;
     statistics.startClock = ClockMilliseconds();
@@ -232,7 +135,10 @@ int32_t SearchRun::searchPass() {
     results.baseDirectory = BaseDirectory(results.files);
     if (!settings.writeBaselineFile.empty()) {
       statistics.endClock = ClockMilliseconds();
-      WriteBaseline(settings, results);
+      if (!WriteBaseline(settings.writeBaselineFile, settings, results)) {
+        FatalError("%s \"%s\"\n", kMessageCannotWriteBaseline,
+                   settings.writeBaselineFile.c_str());
+      }
     }
     FilterDataSets(results, filterInputs.filter);
     // Only reports that rank pairs pay for them; pairs are made of the data

@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/large_page_blocks.h"
 #include "common/settings.h"
-#include "platform/large_block.h"
 #include "report/report_writer.h"
-#include "search/block.h"
 #include "search/search.h"
 
 namespace krov {
@@ -22,35 +20,6 @@ namespace krov {
 constexpr int32_t kPassDone = 0;
 constexpr int32_t kPassAbandoned = -1;   // an exception ended the search
 constexpr int32_t kPassInvalidPath = -2; // the walk met an invalid path
-
-// The index of a big run is looked up all over: its blocks come straight
-// from the system, backed by large pages, which keeps that from costing a
-// page fault per 4 KiB and a TLB miss per look-up. While a Preparing lives,
-// fresh blocks are made ready on a thread of their own.
-class LargePageBlocks final : public BlockSource {
- public:
-  void* allocate(size_t bytes) override;
-  void release(void* memory, size_t bytes) override;
-  void* grow(void* memory, size_t bytes, size_t newBytes) override;
-  void expect(size_t bytes) override;
-  void discardFront(void* memory, size_t bytes) override;
-
-  // Blocks are made ready ahead while it lives, when `prepare`; nothing else
-  // may call the source when it begins or ends.
-  class Preparing {
-   public:
-    Preparing(LargePageBlocks& blocks, bool prepare);
-    ~Preparing();
-    Preparing(const Preparing&) = delete;
-    Preparing& operator=(const Preparing&) = delete;
-
-   private:
-    LargePageBlocks& blocks;
-  };
-
- private:
-  std::optional<LargeBlockPreparer> preparer;
-};
 
 // One run over the settings' paths, reported through the writer of the
 // format and style the settings chose.

@@ -1,10 +1,12 @@
 #include "report/baseline.h"
 
 #include <cstdint>
+#include <memory>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "platform/output_stream.h"
 #include "platform/raw_file.h"
 #include "report/json_output.h"
 #include "report/json_report.h"
@@ -98,6 +100,22 @@ bool ReadBaseline(const std::string& path, const Settings& settings, std::set<Cr
     keys->insert(key);
   }
   return true;
+}
+
+bool WriteBaseline(const std::string& path, const Settings& settings,
+                   const SearchResults& results) {
+  OutputFile file;
+  if (!file.open(path)) return false;
+  {
+    const std::unique_ptr<ReportWriter> writer = MakeJsonReportWriter(settings, results, &file);
+    writer->begin();
+    writer->summary();
+    writer->exclusions();
+    writer->beginDataSets(results.reportOrder.size());
+    for (const DataSet* dataSet : results.reportOrder) writer->dataSet(*dataSet);
+    writer->end();
+  }
+  return file.close();
 }
 
 }  // namespace krov

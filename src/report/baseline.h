@@ -6,6 +6,7 @@
 
 #include "common/settings.h"
 #include "search/crc_key.h"
+#include "search/search_results.h"
 
 namespace krov {
 
@@ -16,5 +17,11 @@ namespace krov {
 // silently accept nothing.
 [[nodiscard]] bool ReadBaseline(const std::string& path, const Settings& settings,
                                 std::set<CrcKey>* keys, std::string* problem);
+
+// Every data set of the results (after -p alone: before the other filters)
+// as a JSON report in the file, the accepted copies of a later run's
+// --baseline. False when the file cannot be written whole.
+[[nodiscard]] bool WriteBaseline(const std::string& path, const Settings& settings,
+                                 const SearchResults& results);
 
 }  // namespace krov

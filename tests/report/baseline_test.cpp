@@ -2,32 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <set>
 #include <string>
 
-#include "platform/output_stream.h"
-#include "report/json_report.h"
 #include "report_test_support.h"
 
 namespace krov {
 namespace {
 
-// A JSON report of a run with these settings that found nothing, as
-// --write-baseline writes it.
+// A baseline of a run with these settings that found nothing.
 std::string WriteBaselineFile(const ScratchFolder& folder, const Settings& settings) {
   const std::string path = folder.path("baseline.json");
-  SearchResults results;
-  OutputFile file;
-  EXPECT_TRUE(file.open(path));
-  {
-    const std::unique_ptr<ReportWriter> writer = MakeJsonReportWriter(settings, results, &file);
-    writer->begin();
-    writer->summary();
-    writer->exclusions();
-    writer->beginDataSets(0);
-    writer->end();
-  }
-  EXPECT_TRUE(file.close());
+  EXPECT_TRUE(WriteBaseline(path, settings, SearchResults()));
   return path;
 }
 
