@@ -1,5 +1,4 @@
 // krov: finds copied text in source code and plain text.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,16 +44,16 @@ int main(int argc, char** argv) {
   if (settings.preprocessOnly) {
     dumpFile(settings, settings.paths.front());
   } else {
-    const std::unique_ptr<ReportWriter> writer = MakeReportWriter(settings);
-    int32_t status = RunSearch(settings, 1, *writer);
+    SearchRun run(settings);
+    int32_t status = run.searchPass();
     // A report pass given up for lack of memory is as much a failure as a
     // search pass given up.
-    if (status == kPassDone) status = RunSearch(settings, 2, *writer);
+    if (status == kPassDone) status = run.reportPass();
     if (status == kPassInvalidPath) {
       exitCode = kExitInvalidSearchPath;
     } else if (status != kPassDone) {
       exitCode = kExitFatal;
-    } else if (settings.failOnCopies && ReportedDataSets(settings) > 0) {
+    } else if (settings.failOnCopies && run.reportedDataSets() > 0) {
       exitCode = kExitCopiesFound;
     }
   }

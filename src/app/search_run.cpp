@@ -18,47 +18,13 @@
 #include "report/baseline.h"
 #include "report/html_report.h"
 #include "report/json_report.h"
-#include "report/report_state.h"
 #include "report/sarif_report.h"
 #include "report/text_report.h"
-#include "search/block.h"
 #include "search/data_set.h"
 #include "search/pair_figures.h"
 
 namespace krov {
 namespace {
-
-// While it lives, the index's blocks come from a preparer when the run
-// reads on more than one thread, else straight from the system; afterwards
-// straight from the system.
-class IndexBlocks {
- public:
-  explicit IndexBlocks(bool prepare) {
-    BlockSource source = SystemBlocks();
-    if (prepare) {
-      preparer.emplace();
-      active = &*preparer;
-      source.allocate = [](size_t bytes) { return active->take(bytes); };
-      source.expect = [](size_t bytes) { active->expect(bytes); };
-    }
-    SetBlockSource(source);
-  }
-  ~IndexBlocks() {
-    SetBlockSource(SystemBlocks());
-    active = nullptr;
-  }
-  IndexBlocks(const IndexBlocks&) = delete;
-  IndexBlocks& operator=(const IndexBlocks&) = delete;
-
- private:
-  static BlockSource SystemBlocks() {
-    return BlockSource{AllocateLargeBlock, FreeLargeBlock, nullptr, GrowLargeBlock,
-                       DiscardLargeBlockFront};
-  }
-
-  static inline LargeBlockPreparer* active = nullptr;
-  std::optional<LargeBlockPreparer> preparer;
-};
 
 // The sets that --baseline and --changed-only name, read before the walk so
 // that a bad file ends the run before any work is done.
@@ -136,74 +102,44 @@ void LoadFilterInputs(const Settings& settings, FilterInputs& inputs) {
 
 // Every data set found (after -p alone) as a JSON report in the file: the
 // accepted copies of a later run's --baseline.
-void WriteBaseline(const Settings& settings) {
+void WriteBaseline(const Settings& settings, const SearchResults& results) {
   OutputFile file;
   if (!file.open(settings.writeBaselineFile)) {
     FatalError("%s \"%s\"\n", kMessageCannotWriteBaseline, settings.writeBaselineFile.c_str());
   }
   {
-    const std::unique_ptr<ReportWriter> writer = MakeJsonReportWriter(&file);
-    writer->begin(settings);
-    writer->summary(searchState);
-    writer->exclusions(searchState);
-    writer->beginDataSets(searchState, searchState.reportOrder.size());
-    for (const DataSet* dataSet : searchState.reportOrder) writer->dataSet(searchState, *dataSet);
-    writer->end(searchState);
+    const std::unique_ptr<ReportWriter> writer = MakeJsonReportWriter(settings, results, &file);
+    writer->begin();
+    writer->summary();
+    writer->exclusions();
+    writer->beginDataSets(results.reportOrder.size());
+    for (const DataSet* dataSet : results.reportOrder) writer->dataSet(*dataSet);
+    writer->end();
   }
   if (!file.close()) {
     FatalError("%s \"%s\"\n", kMessageCannotWriteBaseline, settings.writeBaselineFile.c_str());
   }
 }
 
-int32_t RunPass1(const Settings& settings, ReportWriter& writer) {
-  ResetSearchState();
-  writer.begin(settings);
-  // The unit ring holds 128 units; a window must fit with room to spare.
-  if (settings.minMatchUnits >= 128) FatalError("Too large minimal lines number");
-  FilterInputs filterInputs;
-  LoadFilterInputs(settings, filterInputs);
-
-  // The index of a big run is looked up all over; large pages keep that
-  // from costing a page fault per 4 KiB and a TLB miss per look-up. With
-  // more than one thread, its fresh blocks are made ready on a thread of
-  // their own.
-  static_assert(kLargeBlockBytes == kLargePageSize, "index blocks are whole large pages");
-  RunStatistics& statistics = searchState.statistics;
-  statistics.startClock = ClockMilliseconds();
-  {
-    const IndexBlocks blocks(ReaderThreads(settings) > 1);
-    if (collectFiles(settings)) return kPassInvalidPath;
+// Runs a pass. Memory exhaustion and any other exception end it: the search
+// is emptied, giving its memory back, and a message printed.
+template <typename Pass>
+int32_t Guarded(Search& search, const Pass& pass) {
+  try {
+    return pass();
+  } catch (const std::bad_alloc&) {
+    search.clear();
+    PrintMessageLine(
+        "No enough memory to finish this search.\r\n"
+        "Close some applications or increase page file size and try again.");
+  } catch (...) {
+    search.clear();
+    PrintMessageLine("File access denied. Search cancelled.");
   }
-  OrderDataSets();
-  searchState.baseDirectory = BaseDirectory(searchState.files);
-  if (!settings.writeBaselineFile.empty()) {
-    statistics.endClock = ClockMilliseconds();
-    WriteBaseline(settings);
-  }
-  FilterDataSets(filterInputs.filter);
-  // Only reports that rank pairs pay for them; pairs are made of the data
-  // sets reported, so after the filters.
-  if (PairsWanted(settings)) ComputePairs(searchState, settings.sourcePathStart != 0);
-  statistics.endClock = ClockMilliseconds();
-  writer.summary(searchState);
-  writer.exclusions(searchState);
-  return kPassDone;
-}
-
-int32_t RunPass2(const Settings& settings, ReportWriter& writer) {
-  const size_t count = ReportedDataSets(settings);
-  writer.beginDataSets(searchState, count);
-  for (size_t i = 0; i < count; ++i) writer.dataSet(searchState, *searchState.reportOrder[i]);
-  writer.end(searchState);
-  return kPassDone;
+  return kPassAbandoned;
 }
 
 }  // namespace
-
-void ResetSearchState() {
-  searchState.clear();
-  ResetReportState();
-}
 
 std::string BaseDirectory(const std::vector<FileRecord>& files) {
   if (files.empty()) return std::string();
@@ -222,37 +158,97 @@ std::string BaseDirectory(const std::vector<FileRecord>& files) {
   return base;
 }
 
-std::unique_ptr<ReportWriter> MakeReportWriter(const Settings& settings) {
+void* LargePageBlocks::allocate(size_t bytes) {
+  return preparer ? preparer->take(bytes) : AllocateLargeBlock(bytes);
+}
+
+void LargePageBlocks::release(void* memory, size_t bytes) { FreeLargeBlock(memory, bytes); }
+
+void* LargePageBlocks::grow(void* memory, size_t bytes, size_t newBytes) {
+  return GrowLargeBlock(memory, bytes, newBytes);
+}
+
+void LargePageBlocks::expect(size_t bytes) {
+  if (preparer) preparer->expect(bytes);
+}
+
+void LargePageBlocks::discardFront(void* memory, size_t bytes) {
+  DiscardLargeBlockFront(memory, bytes);
+}
+
+LargePageBlocks::Preparing::Preparing(LargePageBlocks& source, bool prepare) : blocks(source) {
+  if (prepare) blocks.preparer.emplace();
+}
+
+LargePageBlocks::Preparing::~Preparing() { blocks.preparer.reset(); }
+
+SearchRun::SearchRun(const Settings& runSettings)
+    : settings(runSettings),
+      search(runSettings, blocks),
+      writer(MakeReportWriter(runSettings, search.results)) {}
+
+int32_t SearchRun::searchPass() {
+  return Guarded(search, [this] {
+    writer->begin();
+    // The unit ring holds 128 units; a window must fit with room to spare.
+    if (settings.minMatchUnits >= 128) FatalError("Too large minimal lines number");
+    FilterInputs filterInputs;
+    LoadFilterInputs(settings, filterInputs);
+
+    // With more than one thread, the index's fresh blocks are made ready on
+    // a thread of their own while the files are read.
+    static_assert(kLargeBlockBytes == kLargePageSize, "index blocks are whole large pages");
+    SearchResults& results = search.results;
+    RunStatistics& statistics = results.statistics;
+    statistics.startClock = ClockMilliseconds();
+    {
+      const LargePageBlocks::Preparing preparing(blocks, ReaderThreads(settings) > 1);
+      if (collectFiles(settings, search)) return kPassInvalidPath;
+    }
+    OrderDataSets(results, settings);
+    results.baseDirectory = BaseDirectory(results.files);
+    if (!settings.writeBaselineFile.empty()) {
+      statistics.endClock = ClockMilliseconds();
+      WriteBaseline(settings, results);
+    }
+    FilterDataSets(results, filterInputs.filter);
+    // Only reports that rank pairs pay for them; pairs are made of the data
+    // sets reported, so after the filters.
+    if (PairsWanted(settings)) ComputePairs(results, settings.sourcePathStart != 0);
+    statistics.endClock = ClockMilliseconds();
+    writer->summary();
+    writer->exclusions();
+    return kPassDone;
+  });
+}
+
+int32_t SearchRun::reportPass() {
+  return Guarded(search, [this] {
+    const size_t count = reportedDataSets();
+    writer->beginDataSets(count);
+    for (size_t i = 0; i < count; ++i) writer->dataSet(*search.results.reportOrder[i]);
+    writer->end();
+    return kPassDone;
+  });
+}
+
+size_t SearchRun::reportedDataSets() const {
+  return ReportedDataSetCount(settings, search.results.reportOrder.size());
+}
+
+std::unique_ptr<ReportWriter> MakeReportWriter(const Settings& settings,
+                                               const SearchResults& results) {
   switch (settings.reportFormat) {
     case ReportFormat::Json:
-      return MakeJsonReportWriter();
+      return MakeJsonReportWriter(settings, results);
     case ReportFormat::Sarif:
-      return MakeSarifReportWriter();
+      return MakeSarifReportWriter(settings, results);
     case ReportFormat::Html:
-      return MakeHtmlReportWriter();
+      return MakeHtmlReportWriter(settings, results);
     case ReportFormat::Text:
       break;
   }
-  return MakeTextReportWriter(settings);
-}
-
-size_t ReportedDataSets(const Settings& settings) {
-  return ReportedDataSetCount(settings, searchState.reportOrder.size());
-}
-
-int32_t RunSearch(const Settings& settings, int32_t pass, ReportWriter& writer) {
-  try {
-    return pass == 2 ? RunPass2(settings, writer) : RunPass1(settings, writer);
-  } catch (const std::bad_alloc&) {
-    ResetSearchState();
-    PrintMessageLine(
-        "No enough memory to finish this search.\r\n"
-        "Close some applications or increase page file size and try again.");
-  } catch (...) {
-    ResetSearchState();
-    PrintMessageLine("File access denied. Search cancelled.");
-  }
-  return kPassAbandoned;
+  return MakeTextReportWriter(settings, results);
 }
 
 }  // namespace krov

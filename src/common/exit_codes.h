@@ -1,5 +1,7 @@
 #pragma once
 // Process exit codes. POSIX reports them modulo 256 (-1 shows as 255).
+// Each is a status that scripts test for, so each keeps its number and the
+// numbers krov never ends with (-4, -5) stay free.
 
 namespace krov {
 
@@ -9,8 +11,6 @@ enum ExitCode : int {
   kExitFatal = -1,
   kExitInvalidForcedLanguage = -2,
   kExitInvalidFilterLanguage = -3,
-  kExitInvalidReportLines = -4,
-  kExitInvalidMatchLines = -5,
   kExitInvalidSearchPath = -6,
   kExitNoSuspiciousFiles = -7,
   kExitUsage = -8,

@@ -4,8 +4,6 @@
 
 namespace krov {
 
-Settings activeSettings;
-
 void ApplyPreset(CoreSettings& settings, ReportType type) {
   settings.reportType = type;
   const bool detailed = type == ReportType::Verbose || type == ReportType::Full;

@@ -1,6 +1,6 @@
 #pragma once
-// The run settings: every choice the command line can make, and the
-// process-wide copy that the data sets and the report writers read.
+// The run settings: every choice the command line can make. The run hands
+// them to the search and the report writers; no copy of them is global.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,9 +129,6 @@ inline int32_t WindowUnits(const CoreSettings& settings) {
 
 // Sets the five fields a report-style option controls.
 void ApplyPreset(CoreSettings& settings, ReportType type);
-
-// The settings of the current run, assigned when the walk begins.
-extern Settings activeSettings;
 
 // The threads a run works on: settings.jobs, or as many as there are
 // processors for this process when none was given.

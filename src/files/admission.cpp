@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "common/ascii.h"
-#include "search/search_state.h"
 #include "text/language.h"
 
 namespace krov {
@@ -22,8 +21,8 @@ bool FilteredOut(Language language, const Settings& settings) {
 
 }  // namespace
 
-Admission::Admission(const Settings& runSettings)
-    : settings(runSettings), pipeline(runSettings, ReaderThreads(runSettings)) {}
+Admission::Admission(const Settings& runSettings, Search& runSearch)
+    : settings(runSettings), search(runSearch), pipeline(runSearch, ReaderThreads(runSettings)) {}
 
 void Admission::admitFile(const std::string& folder, const std::string& name, uint8_t group) {
   FileJob job;
@@ -34,7 +33,7 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
   if (FilteredOut(language, settings)) return;
   if (settings.forcedLanguage != Language::Unknown) language = settings.forcedLanguage;
   job.language = language;
-  ++searchState.statistics.examinedFiles;
+  ++search.results.statistics.examinedFiles;
   // Exclusions decided here still wait for their turn, so that the list
   // keeps the order in which the files were found.
   if (language == Language::Unknown) {
@@ -67,7 +66,7 @@ void Admission::excludeFoundFile(const std::string& path, ExclusionReason reason
   if (FilteredOut(languageOfPath(path, settings.allLanguages, settings.filterLanguage), settings)) {
     return;
   }
-  ++searchState.statistics.examinedFiles;
+  ++search.results.statistics.examinedFiles;
   excludeFolder(path, reason);
 }
 
@@ -89,8 +88,8 @@ int32_t Admission::submissionOf(const std::string& path) {
   }
   const std::string submission = path.substr(0, end);
   const auto [entry, added] = submissionTable.emplace(
-      submission, static_cast<int32_t>(searchState.submissions.size()));
-  if (added) searchState.submissions.push_back(submission);
+      submission, static_cast<int32_t>(search.results.submissions.size()));
+  if (added) search.results.submissions.push_back(submission);
   return entry->second;
 }
 

@@ -7,14 +7,16 @@
 
 #include "common/settings.h"
 #include "search/file_pipeline.h"
+#include "search/search.h"
 
 namespace krov {
 
 class Admission {
  public:
   // Reads on settings.jobs threads, or on as many as there are processors
-  // for this process when none was given.
-  explicit Admission(const Settings& settings);
+  // for this process when none was given, into the search; both must
+  // outlive the admission.
+  Admission(const Settings& settings, Search& search);
 
   // The folder (with its trailing '/') of the path argument being walked:
   // with --submissions, the first name below it is the submission of a file.
@@ -26,19 +28,22 @@ class Admission {
   // turn behind the files found before them.
   void excludeFoundFile(const std::string& path, ExclusionReason reason);
   void excludeFolder(const std::string& path, ExclusionReason reason);
+  // A folder whose files were all handed on: counted in the summary.
+  void folderScanned() { ++search.results.statistics.folderCount; }
   const Settings& runSettings() const { return settings; }
-  // Commits every file admitted so far: the search state is then complete
-  // up to here. Throws what reading a file threw.
+  // Commits every file admitted so far: the search is then complete up to
+  // here. Throws what reading a file threw.
   void finish() { pipeline.finish(); }
 
  private:
   const Settings& settings;
+  Search& search;
   // Upper-cased file name -> path of the first file that took it. A name
   // stays taken even when that file is later dropped as a copy, and the
   // message then names that file's path: no index into the file table is
   // kept, since the record it pointed to may be gone.
   std::unordered_map<std::string, std::string> nameTable;
-  // Submission path -> index into searchState.submissions.
+  // Submission path -> index into the search's submissions.
   std::unordered_map<std::string, int32_t> submissionTable;
   std::string argumentFolder;
   FilePipeline pipeline;

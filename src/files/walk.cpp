@@ -6,7 +6,6 @@
 #include "files/admission.h"
 #include "files/path_filter.h"
 #include "platform/file_system.h"
-#include "search/search_state.h"
 
 namespace krov {
 namespace {
@@ -33,7 +32,7 @@ void AdmitFiles(Admission& admission, uint8_t group, const std::string& folder,
       admission.excludeFoundFile(folder + entry.name, reason);
     }
   }
-  ++searchState.statistics.folderCount;
+  admission.folderScanned();
 }
 
 // Everything below the folder: for each subfolder, first what lies below it,
@@ -114,9 +113,8 @@ bool WalkPathArgument(Admission& admission, const Settings& settings,
 
 }  // namespace
 
-bool collectFiles(const Settings& settings) {
-  activeSettings = settings;
-  Admission admission(settings);
+bool collectFiles(const Settings& settings, Search& search) {
+  Admission admission(settings, search);
   // Base files first: the index then holds their text as theirs, whoever
   // else has it.
   for (const std::string& argument : settings.basePaths) {

@@ -6,11 +6,14 @@
 
 #include "common/settings.h"
 #include "files/admission.h"
+#include "search/search.h"
 
 namespace krov {
 
-// True when an invalid path ended the walk (its message is printed).
-bool collectFiles(const Settings& settings);
+// Walks the settings' paths into the search, which must have been handed
+// the same settings. True when an invalid path ended the walk (its message
+// is printed).
+bool collectFiles(const Settings& settings, Search& search);
 
 void scanFolder(Admission& admission, uint8_t group, bool subfoldersPass,
                 std::string folder, const std::string& mask);

@@ -21,7 +21,6 @@ class RawFile {
   // Moves to an absolute position; false when it cannot.
   bool seek(int64_t position);
   void close();
-  bool isOpen() const { return descriptor >= 0; }
   // The size the file had when it was opened.
   int64_t size() const { return openSize; }
 

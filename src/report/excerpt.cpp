@@ -4,12 +4,9 @@
 #include <cstddef>
 
 #include "common/console.h"
-#include "common/settings.h"
 #include "platform/raw_file.h"
 #include "report/format.h"
 #include "report/line_reader.h"
-#include "report/place_path.h"
-#include "report/report_state.h"
 
 namespace krov {
 namespace {
@@ -23,11 +20,12 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 
-void PrintExcerpt(const Fingerprint& place) {
-  if (ReportLimitPassed()) return;
-  ++reportState.printedItems;
-  PrintLine(BuildExcerpt(PlacePath(place), place.offset, place.lineCount,
-                         activeSettings.reportSourceLines, activeSettings.excerptLineWidth));
+void PrintExcerpt(ReportState& state, const CoreSettings& settings, const std::string& path,
+                  const Fingerprint& place) {
+  if (state.limitPassed()) return;
+  ++state.printedItems;
+  PrintLine(BuildExcerpt(path, place.offset, place.lineCount, settings.reportSourceLines,
+                         settings.excerptLineWidth));
 }
 
 std::string BuildExcerpt(const std::string& path, int64_t offset, int32_t lineCount,

@@ -85,9 +85,12 @@ std::vector<std::string> SettingsDifferences(const Settings& s) {
 
 class HtmlReport final : public ReportWriter {
  public:
-  void begin(const Settings& runSettings) override { settings = &runSettings; }
+  HtmlReport(const Settings& runSettings, const SearchResults& runResults)
+      : settings(runSettings), results(runResults) {}
 
-  void summary(const SearchState& results) override {
+  void begin() override {}
+
+  void summary() override {
     const RunStatistics& st = results.statistics;
     out.Write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
     out.Write("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -97,14 +100,14 @@ class HtmlReport final : public ReportWriter {
     out.Write("<title>krov report</title>\n<style>");
     out.Write(kPageStyle);
     out.Write("</style>\n</head>\n<body>\n<h1>krov report</h1>\n<p>Searched:");
-    for (size_t i = 0; i < settings->paths.size(); ++i) {
-      if (settings->sourcePathStart != 0 && static_cast<int32_t>(i) == settings->sourcePathStart) {
+    for (size_t i = 0; i < settings.paths.size(); ++i) {
+      if (settings.sourcePathStart != 0 && static_cast<int32_t>(i) == settings.sourcePathStart) {
         out.Write(" <span class=\"muted\">against</span>");
       }
-      out.Write(" <span class=\"path\">" + HtmlText(settings->paths[i]) + "</span>");
+      out.Write(" <span class=\"path\">" + HtmlText(settings.paths[i]) + "</span>");
     }
     out.Write("</p>\n");
-    const std::vector<std::string> differences = SettingsDifferences(*settings);
+    const std::vector<std::string> differences = SettingsDifferences(settings);
     out.Write("<p>Settings: ");
     if (differences.empty()) out.Write("the defaults");
     for (size_t i = 0; i < differences.size(); ++i) {
@@ -118,7 +121,7 @@ class HtmlReport final : public ReportWriter {
     Figure("Lines processed", st.processedLines, "lines");
     Figure("Similar fragments", st.fragmentCount, "fragments");
     Figure("Data sets", static_cast<int64_t>(results.reportOrder.size()), "data-sets");
-    if (!settings->omitRunDetails) {
+    if (!settings.omitRunDetails) {
       Figure("Milliseconds", static_cast<uint32_t>(st.endClock) -
                                  static_cast<uint32_t>(st.startClock), "milliseconds");
       out.Write("<tr><td>Base directory</td><td class=\"path\">" +
@@ -127,7 +130,7 @@ class HtmlReport final : public ReportWriter {
     out.Write("</table>\n");
   }
 
-  void exclusions(const SearchState& results) override {
+  void exclusions() override {
     const std::vector<Exclusion>& excluded = results.statistics.exclusions;
     if (excluded.empty()) return;
     out.Write("<details id=\"excluded\"><summary>" + Number(static_cast<int64_t>(excluded.size())) +
@@ -143,7 +146,7 @@ class HtmlReport final : public ReportWriter {
     out.Write("</ul>\n</details>\n");
   }
 
-  void beginDataSets(const SearchState& results, size_t reported) override {
+  void beginDataSets(size_t reported) override {
     const std::vector<FilePair>& pairs = results.pairs;
     tablePairs = std::min(pairs.size(), kTablePairs);
     out.Write("<h2 id=\"pairs-title\">Pairs</h2>\n<p>" + Number(static_cast<int64_t>(pairs.size())) +
@@ -153,14 +156,14 @@ class HtmlReport final : public ReportWriter {
       out.Write("; the first " + Number(static_cast<int64_t>(tablePairs)) + " are shown");
     }
     out.Write(". Click a heading to sort, a row to see its data sets.</p>\n");
-    if (tablePairs > 0) WritePairTable(results);
-    WriteMap(results);
+    if (tablePairs > 0) WritePairTable();
+    WriteMap();
     out.Write("<h2 id=\"datasets\">Data sets</h2>\n<p>" + Number(static_cast<int64_t>(reported)) +
               " data set(s), largest first.</p>\n<p id=\"filter\" hidden>Only the data sets of "
               "<span class=\"what\"></span>. <a href=\"#\">Show all</a></p>\n");
   }
 
-  void dataSet(const SearchState& results, const DataSet& dataSet) override {
+  void dataSet(const DataSet& dataSet) override {
     std::vector<int32_t> embedded;
     std::vector<std::pair<int32_t, const Fingerprint*>> places;
     for (const Fingerprint& place : dataSet.places) {
@@ -220,7 +223,7 @@ class HtmlReport final : public ReportWriter {
     out.Write("<div class=\"view\"></div>\n</details>\n");
   }
 
-  void end(const SearchState& results) override {
+  void end() override {
     // Each file's lines in an element of its own, parsed only when a place
     // in it is shown: a big report opens without reading them all.
     for (size_t f = 0; f < embeddedFiles.size(); ++f) {
@@ -228,7 +231,7 @@ class HtmlReport final : public ReportWriter {
                 "\">");
       ScriptDataStream fileStream(out);
       rapidjson::Writer<ScriptDataStream> fileWriter(fileStream);
-      WriteFileText(fileWriter, results, f);
+      WriteFileText(fileWriter, f);
       out.Write("</script>\n");
     }
     out.Write("<script type=\"application/json\" id=\"krov-data\">");
@@ -319,7 +322,7 @@ class HtmlReport final : public ReportWriter {
     return at->second;
   }
 
-  void WritePairTable(const SearchState& results) {
+  void WritePairTable() {
     out.Write("<table class=\"sortable\" id=\"pair-table\">\n<thead><tr><th>Rank</th><th>File A</th>"
               "<th>File B</th><th>Similarity</th><th>Lines of A</th><th>Share of A</th>"
               "<th>Lines of B</th><th>Share of B</th><th>Data sets</th><th>Longest (units)</th>"
@@ -347,7 +350,7 @@ class HtmlReport final : public ReportWriter {
 
   // Below the base directory a path is shown from there: the table reads
   // better, and the summary names the base.
-  static std::string ShownPath(const SearchState& results, const std::string& path) {
+  static std::string ShownPath(const SearchResults& results, const std::string& path) {
     const std::string& base = results.baseDirectory;
     if (!base.empty() && path.size() > base.size() && path.compare(0, base.size(), base) == 0) {
       return path.substr(base.size());
@@ -364,7 +367,7 @@ class HtmlReport final : public ReportWriter {
   }
 
   // A file's name, or a submission's (its folder's name without the '/').
-  static std::string MapName(const SearchState& results, int32_t member) {
+  static std::string MapName(const SearchResults& results, int32_t member) {
     std::string path = PairMemberPath(results, member);
     if (results.pairsOfSubmissions && !path.empty() && path.back() == '/') path.pop_back();
     return path.substr(path.find_last_of('/') + 1);
@@ -372,7 +375,7 @@ class HtmlReport final : public ReportWriter {
 
   // A matrix of the files (or submissions) of the best pairs; a cell's colour is the pair's
   // similarity and a click shows its data sets.
-  void WriteMap(const SearchState& results) {
+  void WriteMap() {
     std::vector<int32_t> files;
     std::map<int32_t, size_t> position;
     for (size_t i = 0; i < tablePairs && files.size() < kMapFiles; ++i) {
@@ -435,7 +438,7 @@ class HtmlReport final : public ReportWriter {
 
   // The lines of the file that the page's places need, read once.
   template <class Writer>
-  void WriteFileText(Writer& w, const SearchState& results, size_t f) {
+  void WriteFileText(Writer& w, size_t f) {
     const FileRecord& file = results.files[static_cast<size_t>(embeddedFiles[f])];
     std::vector<std::pair<int64_t, int64_t>>& spans = ranges[f];
     std::sort(spans.begin(), spans.end());
@@ -497,7 +500,8 @@ class HtmlReport final : public ReportWriter {
     w.EndArray();
   }
 
-  const Settings* settings = nullptr;
+  const Settings& settings;
+  const SearchResults& results;
   ReportOutputStream out;
   size_t tablePairs = 0;
   std::map<int32_t, int32_t> embeddedIndex;  // file table index -> page number
@@ -533,6 +537,9 @@ std::string CspHash(std::string_view text) {
          Base64(std::string_view(reinterpret_cast<const char*>(digest), length)) + "'";
 }
 
-std::unique_ptr<ReportWriter> MakeHtmlReportWriter() { return std::make_unique<HtmlReport>(); }
+std::unique_ptr<ReportWriter> MakeHtmlReportWriter(const Settings& settings,
+                                                   const SearchResults& results) {
+  return std::make_unique<HtmlReport>(settings, results);
+}
 
 }  // namespace krov

@@ -10,7 +10,8 @@
 
 namespace krov {
 
-std::unique_ptr<ReportWriter> MakeHtmlReportWriter();
+std::unique_ptr<ReportWriter> MakeHtmlReportWriter(const Settings& settings,
+                                                   const SearchResults& results);
 
 // The bytes as HTML text: made valid UTF-8, then & < > " ' escaped.
 std::string HtmlText(std::string_view bytes);

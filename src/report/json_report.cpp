@@ -97,8 +97,10 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     w.Key("ignoreLiterals");
     w.Bool(true);
   }
-  // The walk's and the filters' options appear only when given, so that a
-  // report of a run without them is as it always was.
+  // The walk's and the filters' options appear only when given, so a run
+  // without them writes the same bytes as a krov that lacks them: reports
+  // kept for comparison (a CI log, a baseline) do not change when an option
+  // is added.
   if (!s.excludePatterns.empty()) {
     w.Key("exclude");
     w.StartArray();
@@ -139,18 +141,19 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
 
 class JsonReport final : public ReportWriter {
  public:
-  explicit JsonReport(OutputFile* file) : stream(file), writer(stream) {}
+  JsonReport(const Settings& runSettings, const SearchResults& runResults, OutputFile* file)
+      : settings(runSettings), results(runResults), stream(file), writer(stream) {}
 
-  void begin(const Settings& runSettings) override { settings = &runSettings; }
+  void begin() override {}
 
-  void summary(const SearchState& results) override {
+  void summary() override {
     const RunStatistics& statistics = results.statistics;
     writer.StartObject();
     writer.Key("format");
     writer.String("krov-report");
     writer.Key("version");
     writer.Int(1);
-    WriteSettings(writer, *settings);
+    WriteSettings(writer, settings);
     writer.Key("summary");
     writer.StartObject();
     writer.Key("filesExamined");
@@ -183,7 +186,7 @@ class JsonReport final : public ReportWriter {
       writer.Key("dataSetsLeftOutWidespread");
       writer.Int(statistics.widespreadDataSets);
     }
-    if (!settings->omitRunDetails) {
+    if (!settings.omitRunDetails) {
       writer.Key("milliseconds");
       writer.Uint(static_cast<uint32_t>(statistics.endClock) -
                   static_cast<uint32_t>(statistics.startClock));
@@ -231,7 +234,7 @@ class JsonReport final : public ReportWriter {
     }
   }
 
-  void exclusions(const SearchState& results) override {
+  void exclusions() override {
     writer.Key("excluded");
     writer.StartArray();
     for (const Exclusion& exclusion : results.statistics.exclusions) {
@@ -245,12 +248,12 @@ class JsonReport final : public ReportWriter {
     writer.EndArray();
   }
 
-  void beginDataSets(const SearchState&, size_t) override {
+  void beginDataSets(size_t) override {
     writer.Key("dataSets");
     writer.StartArray();
   }
 
-  void dataSet(const SearchState&, const DataSet& dataSet) override {
+  void dataSet(const DataSet& dataSet) override {
     writer.StartObject();
     writer.Key("key");
     writer.String(TextKey(dataSet.key, dataSet.keyCheck).c_str());
@@ -264,26 +267,26 @@ class JsonReport final : public ReportWriter {
     writer.StartArray();
     for (const Fingerprint& place : dataSet.places) {
       writer.StartObject();
-      WritePlaceMembers(writer, place);
+      WritePlaceMembers(writer, results, place);
       writer.EndObject();
     }
     writer.EndArray();
     writer.EndObject();
   }
 
-  void end(const SearchState& results) override {
+  void end() override {
     writer.EndArray();
-    if (settings->pairRows >= 0) WritePairs(results);
+    if (settings.pairRows >= 0) WritePairs();
     writer.EndObject();
     stream.Put('\n');
     stream.Flush();
   }
 
  private:
-  void WritePairs(const SearchState& results) {
+  void WritePairs() {
     writer.Key("pairs");
     writer.StartArray();
-    const size_t shown = std::min(results.pairs.size(), static_cast<size_t>(settings->pairRows));
+    const size_t shown = std::min(results.pairs.size(), static_cast<size_t>(settings.pairRows));
     for (size_t i = 0; i < shown; ++i) {
       const FilePair& p = results.pairs[i];
       writer.StartObject();
@@ -315,15 +318,17 @@ class JsonReport final : public ReportWriter {
     writer.EndArray();
   }
 
-  const Settings* settings = nullptr;
+  const Settings& settings;
+  const SearchResults& results;
   ReportOutputStream stream;
   JsonWriter writer;
 };
 
 }  // namespace
 
-void WritePlaceMembers(JsonWriter& writer, const Fingerprint& place) {
-  WriteTextMember(writer, "path", PlacePath(place));
+void WritePlaceMembers(JsonWriter& writer, const SearchResults& results,
+                       const Fingerprint& place) {
+  WriteTextMember(writer, "path", PlacePath(results, place));
   writer.Key("line");
   writer.Int(place.line);
   writer.Key("endLine");
@@ -361,8 +366,10 @@ const char* ReportFormatKey(ReportFormat format) {
   return "text";
 }
 
-std::unique_ptr<ReportWriter> MakeJsonReportWriter(OutputFile* file) {
-  return std::make_unique<JsonReport>(file);
+std::unique_ptr<ReportWriter> MakeJsonReportWriter(const Settings& settings,
+                                                   const SearchResults& results,
+                                                   OutputFile* file) {
+  return std::make_unique<JsonReport>(settings, results, file);
 }
 
 }  // namespace krov

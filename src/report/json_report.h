@@ -9,7 +9,9 @@
 namespace krov {
 
 // Writes to the report stream, or to the file when one is given.
-std::unique_ptr<ReportWriter> MakeJsonReportWriter(OutputFile* file = nullptr);
+std::unique_ptr<ReportWriter> MakeJsonReportWriter(const Settings& settings,
+                                                   const SearchResults& results,
+                                                   OutputFile* file = nullptr);
 
 // Lower-case names used by the machine formats.
 const char* ReportTypeKey(ReportType type);
@@ -17,6 +19,7 @@ const char* ReportFormatKey(ReportFormat format);
 
 // "path", "line", "endLine", ... of one place, written as members of the
 // open object.
-void WritePlaceMembers(JsonWriter& writer, const Fingerprint& place);
+void WritePlaceMembers(JsonWriter& writer, const SearchResults& results,
+                       const Fingerprint& place);
 
 }  // namespace krov

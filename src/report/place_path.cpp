@@ -1,15 +1,13 @@
 #include "report/place_path.h"
 
-#include "search/search_state.h"
-
 namespace krov {
 
-const std::string& PlacePath(const Fingerprint& place) {
+const std::string& PlacePath(const SearchResults& results, const Fingerprint& place) {
   static const std::string kNoPath;
-  if (place.fileIndex < 0 || static_cast<size_t>(place.fileIndex) >= searchState.files.size()) {
+  if (place.fileIndex < 0 || static_cast<size_t>(place.fileIndex) >= results.files.size()) {
     return kNoPath;
   }
-  return searchState.files[static_cast<size_t>(place.fileIndex)].path;
+  return results.files[static_cast<size_t>(place.fileIndex)].path;
 }
 
 }  // namespace krov

@@ -8,23 +8,25 @@
 
 #include "common/settings.h"
 #include "search/data_set.h"
-#include "search/search_state.h"
+#include "search/search_results.h"
 
 namespace krov {
 
+// A writer is made with the settings of the run and the results it reports,
+// which must outlive it and are filled by the time summary() is called.
 class ReportWriter {
  public:
   virtual ~ReportWriter() = default;
   // Before the search.
-  virtual void begin(const Settings& settings) = 0;
+  virtual void begin() = 0;
   // After the search: its counts, then the files it left out.
-  virtual void summary(const SearchState& results) = 0;
-  virtual void exclusions(const SearchState& results) = 0;
+  virtual void summary() = 0;
+  virtual void exclusions() = 0;
   // The reported data sets in report order, `reported` of them in all.
-  virtual void beginDataSets(const SearchState& results, size_t reported) = 0;
-  virtual void dataSet(const SearchState& results, const DataSet& dataSet) = 0;
+  virtual void beginDataSets(size_t reported) = 0;
+  virtual void dataSet(const DataSet& dataSet) = 0;
   // After the last data set; not called when the search was given up.
-  virtual void end(const SearchState& results) = 0;
+  virtual void end() = 0;
 };
 
 // The report limit, decided here alone: the text report stops after 128

@@ -27,13 +27,14 @@ void WriteMessage(JsonWriter& w, const std::string& text) {
 
 class SarifReport final : public ReportWriter {
  public:
-  SarifReport() : w(stream) {}
+  SarifReport(const Settings& runSettings, const SearchResults& runResults)
+      : settings(runSettings), results(runResults), w(stream) {}
 
-  void begin(const Settings& runSettings) override { settings = &runSettings; }
-  void summary(const SearchState&) override {}
-  void exclusions(const SearchState&) override {}
+  void begin() override {}
+  void summary() override {}
+  void exclusions() override {}
 
-  void beginDataSets(const SearchState& results, size_t) override {
+  void beginDataSets(size_t) override {
     baseDirectory = results.baseDirectory;
     w.StartObject();
     w.Key("$schema");
@@ -46,7 +47,7 @@ class SarifReport final : public ReportWriter {
     WriteTool();
     // Without run details the log names no folder of this machine, so two
     // runs over the same tree give the same bytes.
-    if (!settings->omitRunDetails && !baseDirectory.empty()) {
+    if (!settings.omitRunDetails && !baseDirectory.empty()) {
       w.Key("originalUriBaseIds");
       w.StartObject();
       w.Key(kBaseId);
@@ -60,7 +61,7 @@ class SarifReport final : public ReportWriter {
     w.StartArray();
   }
 
-  void dataSet(const SearchState&, const DataSet& dataSet) override {
+  void dataSet(const DataSet& dataSet) override {
     const Fingerprint& first = dataSet.places.front();
     w.StartObject();
     w.Key("ruleId");
@@ -93,7 +94,7 @@ class SarifReport final : public ReportWriter {
     w.EndObject();
   }
 
-  void end(const SearchState&) override {
+  void end() override {
     w.EndArray();   // results
     w.EndObject();  // the run
     w.EndArray();   // runs
@@ -153,7 +154,7 @@ class SarifReport final : public ReportWriter {
     w.StartObject();
     w.Key("artifactLocation");
     w.StartObject();
-    const std::string& path = PlacePath(place);
+    const std::string& path = PlacePath(results, place);
     w.Key("uri");
     // Relative to the base directory when the path lies under it byte for
     // byte (the base is found ignoring letter case); absolute otherwise.
@@ -177,7 +178,8 @@ class SarifReport final : public ReportWriter {
     w.EndObject();
   }
 
-  const Settings* settings = nullptr;
+  const Settings& settings;
+  const SearchResults& results;
   std::string baseDirectory;
   ReportOutputStream stream;
   JsonWriter w;
@@ -202,6 +204,9 @@ std::string EncodeUriPath(std::string_view path) {
   return encoded;
 }
 
-std::unique_ptr<ReportWriter> MakeSarifReportWriter() { return std::make_unique<SarifReport>(); }
+std::unique_ptr<ReportWriter> MakeSarifReportWriter(const Settings& settings,
+                                                    const SearchResults& results) {
+  return std::make_unique<SarifReport>(settings, results);
+}
 
 }  // namespace krov

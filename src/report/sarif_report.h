@@ -9,7 +9,8 @@
 
 namespace krov {
 
-std::unique_ptr<ReportWriter> MakeSarifReportWriter();
+std::unique_ptr<ReportWriter> MakeSarifReportWriter(const Settings& settings,
+                                                    const SearchResults& results);
 
 // The bytes as a URI path: every byte but unreserved characters and '/'
 // percent-encoded, so any file name gives a valid URI.

@@ -53,7 +53,7 @@ void PrintWidespreadDataSets(const RunStatistics& statistics) {
 }
 
 void PrintExcludedFiles(const RunStatistics& statistics) {
-  if (!activeSettings.listExcludedFiles || statistics.excludedCount() == 0) return;
+  if (statistics.excludedCount() == 0) return;
   std::string text = "Excluded ";
   text += FormatCount(statistics.excludedCount(), "file");
   text += ":\r\n";
@@ -65,7 +65,7 @@ void PrintExcludedFiles(const RunStatistics& statistics) {
   PrintLine(text);
 }
 
-void PrintPairs(const SearchState& results, int32_t rows) {
+void PrintPairs(const SearchResults& results, int32_t rows) {
   const std::vector<FilePair>& pairs = results.pairs;
   const size_t shown = std::min(pairs.size(), static_cast<size_t>(std::max(rows, 0)));
   const char* what = results.pairsOfSubmissions ? "submissions" : "files";

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "search/run_statistics.h"
-#include "search/search_state.h"
+#include "search/search_results.h"
 
 namespace krov {
 
@@ -12,11 +12,12 @@ void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
 // The data sets --max-files or --max-share left out; nothing when neither
 // was given.
 void PrintWidespreadDataSets(const RunStatistics& statistics);
+// Nothing when no file was left out.
 void PrintExcludedFiles(const RunStatistics& statistics);
 
 // The pairs of files (or submissions) most alike, best first, at most
 // `rows` of them (--pairs).
-void PrintPairs(const SearchState& results, int32_t rows);
+void PrintPairs(const SearchResults& results, int32_t rows);
 
 
 }  // namespace krov

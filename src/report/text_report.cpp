@@ -11,7 +11,6 @@
 #include "report/excerpt.h"
 #include "report/format.h"
 #include "report/place_path.h"
-#include "report/report_state.h"
 #include "report/settings_listing.h"
 #include "report/summary.h"
 
@@ -23,50 +22,22 @@ namespace {
 // line.
 constexpr int32_t kPlaceListWidth = 68;
 
-void AddPlaceToList(const Fingerprint& place);
-
-void ReportPlaceList(const DataSet& dataSet) {
-  // Grouped by file, in file order, so each file's line numbers share a line.
-  // A copy: the data set's own order is the one the other writers show.
-  std::vector<Fingerprint> places = dataSet.places;
-  std::sort(places.begin(), places.end(), [](const Fingerprint& a, const Fingerprint& b) {
-    if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
-    return a.unitIndex < b.unitIndex;
-  });
-  reportState.placeList.clear();
-  reportState.lastFileIndex = -1;
-  for (const Fingerprint& place : places) AddPlaceToList(place);
-
-  std::string header = FormatNumber(static_cast<int32_t>(dataSet.places.size()));
-  header += " fragments up to ";
-  header += FormatNumber(dataSet.representative.chars);
-  header += " matching characters (";
-  header += FormatNumber(dataSet.totalChars);
-  header += " characters total):";
-  PrintLine(header + reportState.placeList);
-
-  if (activeSettings.reportSourceLines > 0) {
-    PrintExcerpt(dataSet.representative);
-  } else {
-    PrintLine("");
-  }
-}
-
-void AddPlaceToList(const Fingerprint& place) {
-  std::string& list = reportState.placeList;
-  if (place.fileIndex != reportState.lastFileIndex) {
+void AddPlaceToList(ReportState& state, const CoreSettings& settings,
+                    const SearchResults& results, const Fingerprint& place) {
+  std::string& list = state.placeList;
+  if (place.fileIndex != state.lastFileIndex) {
     list += "\r\n";
-    list += PlacePath(place);
+    list += PlacePath(results, place);
     list += ", line(s)/paragraph(s) ";
     list += FormatNumber(place.line);
-    reportState.lastFileIndex = place.fileIndex;
+    state.lastFileIndex = place.fileIndex;
     return;
   }
   const size_t feed = list.rfind('\n');
   const std::string_view currentLine =
       std::string_view(list).substr(feed == std::string::npos ? 0 : feed);
   if (VisibleLength(currentLine) > kPlaceListWidth) {
-    if (!activeSettings.showAllMatchPlaces) {
+    if (!settings.showAllMatchPlaces) {
       // One "..." per file line; the file's later places add nothing.
       if (list.empty() || list.back() != '.') list += "...";
       return;
@@ -77,10 +48,41 @@ void AddPlaceToList(const Fingerprint& place) {
   list += FormatNumber(place.line);
 }
 
-void ReportPlaceFull(const Fingerprint& place, int index) {
-  if (ReportLimitPassed()) return;
+void ReportPlaceList(ReportState& state, const CoreSettings& settings,
+                     const SearchResults& results, const DataSet& dataSet) {
+  // Grouped by file, in file order, so each file's line numbers share a line.
+  // A copy: the data set's own order is the one the other writers show.
+  std::vector<Fingerprint> places = dataSet.places;
+  std::sort(places.begin(), places.end(), [](const Fingerprint& a, const Fingerprint& b) {
+    if (a.fileIndex != b.fileIndex) return a.fileIndex < b.fileIndex;
+    return a.unitIndex < b.unitIndex;
+  });
+  state.placeList.clear();
+  state.lastFileIndex = -1;
+  for (const Fingerprint& place : places) AddPlaceToList(state, settings, results, place);
+
+  std::string header = FormatNumber(static_cast<int32_t>(dataSet.places.size()));
+  header += " fragments up to ";
+  header += FormatNumber(dataSet.representative.chars);
+  header += " matching characters (";
+  header += FormatNumber(dataSet.totalChars);
+  header += " characters total):";
+  PrintLine(header + state.placeList);
+
+  if (settings.reportSourceLines > 0) {
+    PrintExcerpt(state, settings, PlacePath(results, dataSet.representative),
+                 dataSet.representative);
+  } else {
+    PrintLine("");
+  }
+}
+
+void ReportPlaceFull(ReportState& state, const CoreSettings& settings,
+                     const SearchResults& results, const Fingerprint& place, int index) {
+  if (state.limitPassed()) return;
+  const std::string& path = PlacePath(results, place);
   std::string block = "Fragment ";
-  block += FormatNumber4(reportState.dataSetNumber);
+  block += FormatNumber4(state.dataSetNumber);
   block += ", occurence ";
   block += FormatNumber(index + 1);
   block += ", ";
@@ -96,42 +98,22 @@ void ReportPlaceFull(const Fingerprint& place, int index) {
   block += " (hex ";
   block += FormatHexOffset(place.offset);
   block += "), file: ";
-  block += PlacePath(place);
+  block += path;
   PrintLine(block);
   // The excerpt is what counts this place against the report limit.
-  PrintExcerpt(place);
+  PrintExcerpt(state, settings, path, place);
 }
 
-// What every style shares: the settings listing, the summary and the
-// excluded files; each style writes its data sets its own way.
-class TextReport : public ReportWriter {
- public:
-  void begin(const Settings& settings) override {
-    if (settings.showSettings) PrintLine(FormatCurrentSettings(settings));
-  }
-  void summary(const SearchState& results) override {
-    PrintSummary(results.statistics, results.baseDirectory, activeSettings.omitRunDetails);
-    if (activeSettings.showSettings) PrintWidespreadDataSets(results.statistics);
-    if (activeSettings.pairRows >= 0) PrintPairs(results, activeSettings.pairRows);
-  }
-  void exclusions(const SearchState& results) override {
-    PrintExcludedFiles(results.statistics);
-  }
-  void beginDataSets(const SearchState&, size_t) override {}
-  void dataSet(const SearchState&, const DataSet& dataSet) override {
-    if (!ReportLimitPassed()) writeDataSet(dataSet);
-  }
-  void end(const SearchState&) override {}
-
- protected:
-  virtual void writeDataSet(const DataSet& dataSet) = 0;
-};
-
 class CompilerStyleReport final : public TextReport {
+ public:
+  using TextReport::TextReport;
+
+ private:
   void writeDataSet(const DataSet& dataSet) override {
-    ++reportState.dataSetNumber;
+    ++state.dataSetNumber;
     for (size_t i = 0; i < dataSet.places.size(); ++i) {
-      ReportPlaceCompilerStyle(dataSet.places[i], static_cast<int>(i));
+      const Fingerprint& place = dataSet.places[i];
+      ReportPlaceCompilerStyle(state, PlacePath(results, place), place, static_cast<int>(i));
     }
   }
 };
@@ -139,28 +121,60 @@ class CompilerStyleReport final : public TextReport {
 // Brief, normal and verbose: the place list, then (unless brief) the
 // excerpt of the largest place.
 class PlaceListReport final : public TextReport {
-  void writeDataSet(const DataSet& dataSet) override { ReportPlaceList(dataSet); }
+ public:
+  using TextReport::TextReport;
+
+ private:
+  void writeDataSet(const DataSet& dataSet) override {
+    ReportPlaceList(state, settings, results, dataSet);
+  }
 };
 
 class FullReport final : public TextReport {
+ public:
+  using TextReport::TextReport;
+
+ private:
   void writeDataSet(const DataSet& dataSet) override {
-    ++reportState.dataSetNumber;
+    ++state.dataSetNumber;
     for (size_t i = 0; i < dataSet.places.size(); ++i) {
-      ReportPlaceFull(dataSet.places[i], static_cast<int>(i));
+      ReportPlaceFull(state, settings, results, dataSet.places[i], static_cast<int>(i));
     }
   }
 };
 
 }  // namespace
 
-std::unique_ptr<ReportWriter> MakeTextReportWriter(const CoreSettings& settings) {
+TextReport::TextReport(const Settings& runSettings, const SearchResults& runResults)
+    : settings(runSettings), results(runResults), state(ReportLimit(runSettings)) {}
+
+void TextReport::begin() {
+  if (settings.showSettings) PrintLine(FormatCurrentSettings(settings));
+}
+
+void TextReport::summary() {
+  PrintSummary(results.statistics, results.baseDirectory, settings.omitRunDetails);
+  if (settings.showSettings) PrintWidespreadDataSets(results.statistics);
+  if (settings.pairRows >= 0) PrintPairs(results, settings.pairRows);
+}
+
+void TextReport::exclusions() {
+  if (settings.listExcludedFiles) PrintExcludedFiles(results.statistics);
+}
+
+void TextReport::dataSet(const DataSet& dataSet) {
+  if (!state.limitPassed()) writeDataSet(dataSet);
+}
+
+std::unique_ptr<TextReport> MakeTextReportWriter(const Settings& settings,
+                                                 const SearchResults& results) {
   switch (settings.reportType) {
     case ReportType::CompilerStyle:
-      return std::make_unique<CompilerStyleReport>();
+      return std::make_unique<CompilerStyleReport>(settings, results);
     case ReportType::Full:
-      return std::make_unique<FullReport>();
+      return std::make_unique<FullReport>(settings, results);
     default:  // brief, normal, verbose, and any value no option sets
-      return std::make_unique<PlaceListReport>();
+      return std::make_unique<PlaceListReport>(settings, results);
   }
 }
 

@@ -5,62 +5,50 @@
 #include <utility>
 
 namespace krov {
-namespace {
 
-void* HeapAllocate(size_t bytes) {
+void* BlockSource::allocate(size_t bytes) {
   void* memory = std::calloc(bytes == 0 ? 1 : bytes, 1);
   if (memory == nullptr) throw std::bad_alloc();
   return memory;
 }
 
-void HeapRelease(void* memory, size_t) { std::free(memory); }
+void BlockSource::release(void* memory, size_t) { std::free(memory); }
 
-void* HeapGrow(void* memory, size_t, size_t newBytes) {
+void* BlockSource::grow(void* memory, size_t, size_t newBytes) {
   void* grown = std::realloc(memory, newBytes == 0 ? 1 : newBytes);
   if (grown == nullptr) throw std::bad_alloc();
   return grown;
 }
 
-BlockSource blockSource{HeapAllocate, HeapRelease};
-
-}  // namespace
-
-void SetBlockSource(const BlockSource& source) { blockSource = source; }
-
-GrowableBlocks CurrentGrowableBlocks() {
-  if (blockSource.grow == nullptr) return GrowableBlocks{HeapGrow, HeapRelease, nullptr};
-  return GrowableBlocks{blockSource.grow, blockSource.release, blockSource.discardFront};
+BlockSource& HeapBlocks() {
+  // The heap keeps no state of its own: one source serves every owner.
+  static BlockSource heap;
+  return heap;
 }
 
-void ExpectBlock(size_t bytes) {
-  if (bytes >= kLargeBlockBytes && blockSource.expect != nullptr) blockSource.expect(bytes);
-}
-
-Block::Block(size_t size) : bytes(size) {
-  // A small block would waste most of a large page.
-  const BlockSource& source =
-      size < kLargeBlockBytes ? BlockSource{HeapAllocate, HeapRelease} : blockSource;
-  memory = source.allocate(size);
-  release = source.release;
+Block::Block(size_t size, BlockSource& from)
+    // A small block would waste most of a large page.
+    : bytes(size), source(size < kLargeBlockBytes ? &HeapBlocks() : &from) {
+  memory = source->allocate(size);
 }
 
 Block::Block(Block&& other) noexcept
     : memory(std::exchange(other.memory, nullptr)),
       bytes(std::exchange(other.bytes, 0)),
-      release(std::exchange(other.release, nullptr)) {}
+      source(std::exchange(other.source, nullptr)) {}
 
 Block& Block::operator=(Block&& other) noexcept {
   if (this != &other) {
-    if (memory != nullptr) release(memory, bytes);
+    if (memory != nullptr) source->release(memory, bytes);
     memory = std::exchange(other.memory, nullptr);
     bytes = std::exchange(other.bytes, 0);
-    release = std::exchange(other.release, nullptr);
+    source = std::exchange(other.source, nullptr);
   }
   return *this;
 }
 
 Block::~Block() {
-  if (memory != nullptr) release(memory, bytes);
+  if (memory != nullptr) source->release(memory, bytes);
 }
 
 }  // namespace krov

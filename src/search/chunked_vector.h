@@ -1,7 +1,8 @@
 #pragma once
 // An append-only array in fixed chunks: it grows without moving what it
 // holds, so a big search never needs twice its memory for one reallocation.
-// A chunk is one large page (search/block.h).
+// A chunk is one large page (search/block.h), from the source the vector
+// was given.
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
@@ -21,6 +22,9 @@ class ChunkedVector {
  public:
   static constexpr size_t kChunkBits = Log2(kLargeBlockBytes / sizeof(T));
   static constexpr size_t kChunkSize = size_t{1} << kChunkBits;
+
+  // Chunks come from `source`, which must outlive the vector.
+  explicit ChunkedVector(BlockSource& source = HeapBlocks()) : blocks(&source) {}
 
   void push_back(const T& value) {
     if (count == chunks.size() * kChunkSize) addChunk();
@@ -64,9 +68,10 @@ class ChunkedVector {
   T& at(size_t i) {
     return static_cast<T*>(chunks.data()[i >> kChunkBits].data())[i & (kChunkSize - 1)];
   }
-  void addChunk() { chunks.emplace_back(kChunkSize * sizeof(T)); }
+  void addChunk() { chunks.emplace_back(kChunkSize * sizeof(T), *blocks); }
 
   std::vector<Block> chunks;
+  BlockSource* blocks;
   size_t count = 0;
 };
 

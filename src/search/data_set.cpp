@@ -4,21 +4,22 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "search/search_state.h"
+#include "search/search_results.h"
 
 namespace krov {
 
-void JoinDataSet(const CrcKey& key, const Fingerprint& newPlace, const Fingerprint& oldPlace) {
-  auto found = searchState.dataSets.find(key);
-  if (found == searchState.dataSets.end()) {
+void JoinDataSet(DataSetMap& dataSets, const CrcKey& key, const Fingerprint& newPlace,
+                 const Fingerprint& oldPlace, int32_t windowUnits) {
+  auto found = dataSets.find(key);
+  if (found == dataSets.end()) {
     DataSet dataSet;
     dataSet.key = key.crc;
     dataSet.keyCheck = key.check;
     dataSet.representative = newPlace;
-    found = searchState.dataSets.emplace(key, std::move(dataSet)).first;
+    found = dataSets.emplace(key, std::move(dataSet)).first;
   }
-  AddPlace(found->second, newPlace);
-  AddPlace(found->second, oldPlace);
+  AddPlace(found->second, newPlace, windowUnits);
+  AddPlace(found->second, oldPlace, windowUnits);
 }
 
 namespace {
@@ -45,9 +46,8 @@ bool OverlapsAPlace(const DataSet& dataSet, const Fingerprint& place, int32_t n)
 
 }  // namespace
 
-void AddPlace(DataSet& dataSet, const Fingerprint& place) {
-  const int32_t n = WindowUnits(activeSettings);
-  if (OverlapsAPlace(dataSet, place, n)) return;
+void AddPlace(DataSet& dataSet, const Fingerprint& place, int32_t windowUnits) {
+  if (OverlapsAPlace(dataSet, place, windowUnits)) return;
   dataSet.places.push_back(place);
   if (dataSet.places.size() > kScannedPlaces) {
     if (dataSet.placeStarts.empty()) {
@@ -84,16 +84,16 @@ bool InMoreFilesThan(const DataSet& dataSet, int32_t limit) {
   return distinct > limit;
 }
 
-void OrderDataSets() {
-  RunStatistics& statistics = searchState.statistics;
+void OrderDataSets(SearchResults& results, const CoreSettings& settings) {
+  RunStatistics& statistics = results.statistics;
   statistics.fragmentCount = 0;
   statistics.acceptedDataSets = -1;
   statistics.unchangedDataSets = -1;
   statistics.widespreadDataSets = 0;
-  statistics.fileLimit = FileLimit(activeSettings, statistics.processedFiles);
-  searchState.reportOrder.clear();
-  const bool bothGroups = activeSettings.sourcePathStart != 0;
-  for (auto& entry : searchState.dataSets) {
+  statistics.fileLimit = FileLimit(settings, statistics.processedFiles);
+  results.reportOrder.clear();
+  const bool bothGroups = settings.sourcePathStart != 0;
+  for (auto& entry : results.dataSets) {
     DataSet& dataSet = entry.second;
     if (bothGroups && !(dataSet.hasSuspicious && dataSet.hasSource)) continue;
     // Text that many files share is there by design (a license header, an
@@ -102,27 +102,27 @@ void OrderDataSets() {
       ++statistics.widespreadDataSets;
       continue;
     }
-    searchState.reportOrder.push_back(&dataSet);
+    results.reportOrder.push_back(&dataSet);
     statistics.fragmentCount += static_cast<int32_t>(dataSet.places.size());
   }
-  std::sort(searchState.reportOrder.begin(), searchState.reportOrder.end(),
+  std::sort(results.reportOrder.begin(), results.reportOrder.end(),
             [](const DataSet* a, const DataSet* b) { return DataSetBefore(*a, *b); });
 }
 
-void FilterDataSets(const DataSetFilter& filter) {
-  RunStatistics& statistics = searchState.statistics;
+void FilterDataSets(SearchResults& results, const DataSetFilter& filter) {
+  RunStatistics& statistics = results.statistics;
   statistics.acceptedDataSets = filter.acceptedTexts != nullptr ? 0 : -1;
   statistics.unchangedDataSets = filter.changedPaths != nullptr ? 0 : -1;
   const auto touchesChangedFile = [&](const DataSet& dataSet) {
     for (const Fingerprint& place : dataSet.places) {
-      if (filter.changedPaths->count(searchState.files[place.fileIndex].path) != 0) return true;
+      if (filter.changedPaths->count(results.files[place.fileIndex].path) != 0) return true;
     }
     return false;
   };
   std::vector<DataSet*> kept;
-  kept.reserve(searchState.reportOrder.size());
+  kept.reserve(results.reportOrder.size());
   statistics.fragmentCount = 0;
-  for (DataSet* dataSet : searchState.reportOrder) {
+  for (DataSet* dataSet : results.reportOrder) {
     if (filter.acceptedTexts != nullptr &&
         filter.acceptedTexts->count(CrcKey{dataSet->key, dataSet->keyCheck}) != 0) {
       ++statistics.acceptedDataSets;
@@ -133,7 +133,7 @@ void FilterDataSets(const DataSetFilter& filter) {
       statistics.fragmentCount += static_cast<int32_t>(dataSet->places.size());
     }
   }
-  searchState.reportOrder.swap(kept);
+  results.reportOrder.swap(kept);
 }
 
 bool DataSetBefore(const DataSet& a, const DataSet& b) {

@@ -1,6 +1,7 @@
 #pragma once
 // A shared piece of text and every place where it occurs; the report order.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,17 +27,25 @@ struct DataSet {
   std::set<int64_t> placeStarts;
 };
 
-// Adds both places of a finished fragment to the data set of the fragment's
-// first window text, which is made when the text is new.
-void JoinDataSet(const CrcKey& key, const Fingerprint& newPlace, const Fingerprint& oldPlace);
+// Data sets by the text of their places' first window.
+using DataSetMap = std::map<CrcKey, DataSet>;
 
-// Adds the place unless one of the same file starts fewer than N units away.
-void AddPlace(DataSet& dataSet, const Fingerprint& place);
+struct SearchResults;
+
+// Adds both places of a finished fragment to the data set of the fragment's
+// first window text, which is made when the text is new. Windows are
+// `windowUnits` long.
+void JoinDataSet(DataSetMap& dataSets, const CrcKey& key, const Fingerprint& newPlace,
+                 const Fingerprint& oldPlace, int32_t windowUnits);
+
+// Adds the place unless one of the same file starts fewer than
+// `windowUnits` units away.
+void AddPlace(DataSet& dataSet, const Fingerprint& place, int32_t windowUnits);
 
 // Fills the report order (dropping one-sided data sets when -p is in force,
 // and those in more files than FileLimit allows), sets fragmentCount and
 // widespreadDataSets and sorts.
-void OrderDataSets();
+void OrderDataSets(SearchResults& results, const CoreSettings& settings);
 
 // The data sets a run does not report beyond -p: a null member filters nothing.
 struct DataSetFilter {
@@ -47,7 +56,7 @@ struct DataSetFilter {
 // Takes out of the report order every data set whose text is accepted, then
 // every one with no place in a changed file; recounts fragmentCount and
 // counts what each filter took out. Keeps the order of the rest.
-void FilterDataSets(const DataSetFilter& filter);
+void FilterDataSets(SearchResults& results, const DataSetFilter& filter);
 // The most files a reported data set may lie in under --max-files and
 // --max-share (the smaller of the two), or -1 when neither is given.
 int32_t FileLimit(const CoreSettings& settings, int32_t processedFiles);

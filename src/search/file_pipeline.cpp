@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "search/finish_file.h"
-#include "search/search_state.h"
 #include "text/file_reader.h"
 #include "text/normalizer.h"
 
@@ -32,8 +31,9 @@ void ReadOpenFile(const FileJob& job, const CoreSettings& settings, TextFileRead
 
 }  // namespace
 
-void CommitFile(const FileJob& job, ReadResult& result) {
-  RunStatistics& statistics = searchState.statistics;
+void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
+  SearchResults& results = search.results;
+  RunStatistics& statistics = results.statistics;
   if (!job.toRead) {
     statistics.recordExclusion(job.path, job.reason, job.other);
     return;
@@ -47,8 +47,8 @@ void CommitFile(const FileJob& job, ReadResult& result) {
   record.language = job.language;
   record.submission = job.submission;
   record.group = job.group;
-  searchState.files.push_back(std::move(record));
-  const int32_t index = static_cast<int32_t>(searchState.files.size() - 1);
+  results.files.push_back(std::move(record));
+  const int32_t index = static_cast<int32_t>(results.files.size() - 1);
   switch (result.outcome) {
     case ReadResult::Outcome::CannotOpen:
       statistics.recordExclusion(job.path, ExclusionReason::CannotOpen);
@@ -58,7 +58,7 @@ void CommitFile(const FileJob& job, ReadResult& result) {
       return;
     case ReadResult::Outcome::Read:
       result.ringBuffer->assignFile(index);
-      FinishFile(*result.ringBuffer);
+      FinishFile(search, *result.ringBuffer);
       result.ringBuffer.reset();
       return;
     case ReadResult::Outcome::NotRead:
@@ -67,14 +67,15 @@ void CommitFile(const FileJob& job, ReadResult& result) {
   }
 }
 
-FilePipeline::FilePipeline(const CoreSettings& runSettings, int32_t readerCount)
-    : settings(runSettings),
+FilePipeline::FilePipeline(Search& runSearch, int32_t readerCount)
+    : search(runSearch),
+      settings(runSearch.settings),
       // Every file read ahead takes a set of vectors, and a set made anew
       // grows by copying into fresh memory: enough are kept for all of them,
       // up to a bound on what they hold.
       spare(readerCount > 1 ? kFilesAhead + static_cast<size_t>(std::min(readerCount, kMaxReaders))
                             : 1,
-            kSpareBytes) {
+            kSpareBytes, runSearch.blocks) {
   const int32_t count = std::min(readerCount, kMaxReaders);
   if (count <= 1) return;
   readers.reserve(static_cast<size_t>(count));
@@ -111,7 +112,7 @@ void FilePipeline::submit(FileJob job) {
         ReadOpenFile(job, settings, reader, spare, result);
       }
     }
-    CommitFile(job, result);
+    CommitFile(search, job, result);
     return;
   }
   std::unique_lock<std::mutex> lock(mutex);
@@ -131,7 +132,7 @@ void FilePipeline::finish() {
     std::unique_lock<std::mutex> lock(mutex);
     while (!slots.empty()) commitOldest(lock);
   }
-  CommitPendingWindows();
+  CommitPendingWindows(search);
 }
 
 void FilePipeline::commitOldest(std::unique_lock<std::mutex>& lock) {
@@ -142,7 +143,7 @@ void FilePipeline::commitOldest(std::unique_lock<std::mutex>& lock) {
   assert(firstUntaken >= 1);
   --firstUntaken;
   lock.unlock();
-  CommitFile(slot->job, slot->result);
+  CommitFile(search, slot->job, slot->result);
   const int64_t charge = slot->charge;
   slot.reset();
   lock.lock();

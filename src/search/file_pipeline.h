@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "search/ring_buffer.h"
 #include "search/run_statistics.h"
+#include "search/search.h"
 
 namespace krov {
 
@@ -24,7 +25,7 @@ struct FileJob {
   std::string name;
   Language language = Language::Unknown;
   uint8_t group = 0;
-  int32_t submission = -1;  // with --submissions: index into searchState.submissions
+  int32_t submission = -1;  // with --submissions: index into SearchResults::submissions
   bool toRead = true;
   ExclusionReason reason = ExclusionReason::UnknownExtension;
   std::string other;  // the file the exclusion names, if any
@@ -40,16 +41,18 @@ struct ReadResult {
   std::exception_ptr failure;              // for Failed
 };
 
-// The ordered stage: puts one file's outcome into the search state (its
-// record, exclusion, index entries, fragments and counts). Call it for
-// every job in walk order.
-void CommitFile(const FileJob& job, ReadResult& result);
+// The ordered stage: puts one file's outcome into the search (its record,
+// exclusion, index entries, fragments and counts). Call it for every job in
+// walk order.
+void CommitFile(Search& search, const FileJob& job, ReadResult& result);
 
 class FilePipeline {
  public:
-  // Reads ahead on `readers` threads; with 1 or fewer, or when no thread
-  // can be started, each file is read and committed as it is submitted.
-  FilePipeline(const CoreSettings& settings, int32_t readers);
+  // Reads with the search's settings ahead on `readers` threads, and
+  // commits to the search, which must outlive the pipeline; with 1 reader
+  // or fewer, or when no thread can be started, each file is read and
+  // committed as it is submitted.
+  FilePipeline(Search& search, int32_t readers);
   // Stops the readers; files not yet committed are dropped.
   ~FilePipeline();
   FilePipeline(const FilePipeline&) = delete;
@@ -89,6 +92,7 @@ class FilePipeline {
   // Commits the oldest slot once it is done; the lock is released meanwhile.
   void commitOldest(std::unique_lock<std::mutex>& lock);
 
+  Search& search;
   const CoreSettings settings;
   SpareVectors spare;
   std::mutex mutex;

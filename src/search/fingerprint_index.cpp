@@ -30,7 +30,8 @@ constexpr size_t kGrowthNotice = 8;
 
 }  // namespace
 
-FingerprintIndex::FingerprintIndex() {
+FingerprintIndex::FingerprintIndex(BlockSource& source)
+    : groups(source), packed(source), checks(source), blocks(&source) {
   // Look-ups read check values while files are added (see the header): the
   // list of their chunks is made big enough for every unit a slot can name.
   checks.reserve(size_t{1} << 32);
@@ -196,10 +197,12 @@ void FingerprintIndex::makeRoom(size_t shardIndex, size_t incoming) {
     // Filled on the thread that looks the shard up: the pages of a big
     // table are cleared as they are first written, which is much of what
     // growing costs, and so that is shared out too.
-    shard.grown = Block(capacity * sizeof(Slot));  // zero-filled: every slot empty
+    shard.grown = Block(capacity * sizeof(Slot), *blocks);  // zero-filled: every slot empty
     shard.announced = false;
   } else if (!shard.announced && most * kLoadScale > capacity * expectAt) {
-    ExpectBlock(capacity * 2 * sizeof(Slot));
+    // Only a large block is the source's to make ready.
+    const size_t expected = capacity * 2 * sizeof(Slot);
+    if (expected >= kLargeBlockBytes) blocks->expect(expected);
     shard.announced = true;
   }
 }

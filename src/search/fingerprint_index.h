@@ -29,7 +29,8 @@ struct UnitPlace {
 
 class FingerprintIndex {
  public:
-  FingerprintIndex();
+  // Its big tables come from `source`, which must outlive the index.
+  explicit FingerprintIndex(BlockSource& source = HeapBlocks());
 
   // Keeps the units of a file that is about to feed its windows, with the
   // check value of the window starting at each of them (windowChecks may be
@@ -177,6 +178,7 @@ class FingerprintIndex {
   // two from there instead of a binary search over all files.
   static constexpr int kStretchBits = 12;
   std::vector<uint32_t> fileOfStretch;
+  BlockSource* blocks;  // of the shards' tables
   int32_t windowUnits = 1;
   size_t entryCount = 0;
   // A window of findOrInsertAll on its way to its slot.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "search/fragment_tracker.h"
-#include "search/search_state.h"
+#include "search/search.h"
 
 namespace krov {
 namespace {
@@ -18,8 +18,8 @@ namespace {
 // that shares a unit with a window found in a base file is left out, and a
 // copy's places begin and end outside the handed-out text. So is every
 // window that holds a unit between krov:off and krov:on. Empty when none is.
-std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, uint64_t firstUnit,
-                                 bool baseTextKnown) {
+std::vector<bool> WindowsLeftOut(const FingerprintIndex& index, const RingBuffer& ringBuffer,
+                                 uint64_t firstUnit, bool baseTextKnown) {
   const size_t windows = ringBuffer.fingerprintCount();
   const bool againstBase = baseTextKnown && ringBuffer.group != kBaseGroup;
   // Nothing to leave out, as in most runs: a huge file's windows are not
@@ -32,9 +32,8 @@ std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, uint64_t firstUni
   if (againstBase) {
     Fingerprint found;
     for (size_t w = 0; w < windows; ++w) {
-      const CrcKey key{ringBuffer.windowCrcs[w],
-                       searchState.fingerprintIndex.checkAt(firstUnit + w)};
-      if (searchState.fingerprintIndex.find(key, found) && found.group == kBaseGroup) {
+      const CrcKey key{ringBuffer.windowCrcs[w], index.checkAt(firstUnit + w)};
+      if (index.find(key, found) && found.group == kBaseGroup) {
         ++edges[w];
         --edges[w + n];
         any = true;
@@ -63,13 +62,15 @@ std::vector<bool> WindowsLeftOut(const RingBuffer& ringBuffer, uint64_t firstUni
 
 // Grows the fragments of a batch that was looked up, in walk order, and
 // empties it.
-void GrowFragments(PendingWindows& pending, PendingWindows::Batch& batch) {
+void GrowFragments(Search& search, PendingWindows::Batch& batch) {
   if (batch.files.empty()) return;
-  const FingerprintIndex& index = searchState.fingerprintIndex;
+  PendingWindows& pending = search.pendingWindows;
+  const FingerprintIndex& index = search.index;
   // One tracker serves every file: flushing leaves it with no fragment, and
   // a fragment only ever grows from a match of its own file's.
-  FragmentTracker tracker =
-      pending.unfinished ? *pending.unfinished : FragmentTracker(activeSettings);
+  FragmentTracker tracker = pending.unfinished
+                                ? *pending.unfinished
+                                : FragmentTracker(search.settings, search.results.dataSets);
   pending.unfinished.reset();
   size_t w = 0;
   for (const PendingWindows::File& file : batch.files) {
@@ -113,9 +114,9 @@ void JoinLookUp(PendingWindows& pending) {
 
 // Afterwards no look-up runs and every batch but the one gathering has
 // grown its fragments.
-void SettleLookUps(PendingWindows& pending) {
-  JoinLookUp(pending);
-  GrowFragments(pending, pending.lookedUp);
+void SettleLookUps(Search& search) {
+  JoinLookUp(search.pendingWindows);
+  GrowFragments(search, search.pendingWindows.lookedUp);
 }
 
 // Looks up the windows gathered so far. When `aside` and the run has more
@@ -124,22 +125,22 @@ void SettleLookUps(PendingWindows& pending) {
 // meanwhile: the look-ups only use the index's slots and the check values
 // of units added before them, and fragments only the places of units.
 // Otherwise every fragment is grown before this returns.
-void LookUpGathered(PendingWindows& pending, bool aside) {
-  FingerprintIndex& index = searchState.fingerprintIndex;
+void LookUpGathered(Search& search, bool aside) {
+  PendingWindows& pending = search.pendingWindows;
+  FingerprintIndex& index = search.index;
   // The look-up before must have ended: each finds the windows of the ones
   // before it.
   JoinLookUp(pending);
   std::swap(pending.lookingUp, pending.gathering);
   pending.gathering.clear();
   pending.batchWindows = index.batchSize();
-  const int32_t threads = ReaderThreads(activeSettings);
+  const int32_t threads = ReaderThreads(search.settings);
   bool onItsOwnThread = aside && threads > 1;
   if (onItsOwnThread) {
     try {
-      pending.lookUpThread = std::thread([&pending, threads] {
+      pending.lookUpThread = std::thread([&pending, &index, threads] {
         try {
-          searchState.fingerprintIndex.findOrInsertAll(pending.lookingUp.windows,
-                                                       pending.lookingUp.found, threads);
+          index.findOrInsertAll(pending.lookingUp.windows, pending.lookingUp.found, threads);
         } catch (...) {
           pending.lookUpFailure = std::current_exception();
         }
@@ -152,67 +153,69 @@ void LookUpGathered(PendingWindows& pending, bool aside) {
   if (!onItsOwnThread) {
     index.findOrInsertAll(pending.lookingUp.windows, pending.lookingUp.found, threads);
   }
-  GrowFragments(pending, pending.lookedUp);
-  if (!onItsOwnThread) GrowFragments(pending, pending.lookingUp);
+  GrowFragments(search, pending.lookedUp);
+  if (!onItsOwnThread) GrowFragments(search, pending.lookingUp);
 }
 
 }  // namespace
 
-bool FinishFile(RingBuffer& ringBuffer) {
-  SearchState& state = searchState;
+bool FinishFile(Search& search, RingBuffer& ringBuffer) {
+  SearchResults& results = search.results;
   const CrcKey key{ringBuffer.runningCrc, ringBuffer.wholeFileCheck()};
   const size_t index = static_cast<size_t>(ringBuffer.fileIndex);
   // A file with marked text is never a copy as a whole: only its counted
   // text may be found again, and that is searched window by window.
   const bool marked = !ringBuffer.markedUnits.empty();
-  const auto found = marked ? state.wholeFileCrcs.end() : state.wholeFileCrcs.find(key);
-  if (found != state.wholeFileCrcs.end()) {
+  const auto found = marked ? search.wholeFileCrcs.end() : search.wholeFileCrcs.find(key);
+  if (found != search.wholeFileCrcs.end()) {
     // A file is read right after it was appended, so its record is the last.
-    assert(index + 1 == state.files.size());
+    assert(index + 1 == results.files.size());
     assert(static_cast<size_t>(found->second) < index);
-    const FileRecord& copy = state.files[index];
-    const FileRecord& original = state.files[static_cast<size_t>(found->second)];
+    const FileRecord& copy = results.files[index];
+    const FileRecord& original = results.files[static_cast<size_t>(found->second)];
     if (ringBuffer.group != kBaseGroup && original.group != kBaseGroup) {
-      state.copies.push_back(WholeFileCopy{found->second, copy.submission, ringBuffer.unitCount,
-                                           ringBuffer.lastLine, ringBuffer.group});
+      results.copies.push_back(WholeFileCopy{found->second, copy.submission,
+                                             ringBuffer.unitCount, ringBuffer.lastLine,
+                                             ringBuffer.group});
     }
-    state.statistics.recordExclusion(state.files[index].path, ExclusionReason::Copy,
-                                     state.files[static_cast<size_t>(found->second)].path);
-    state.files.pop_back();
+    results.statistics.recordExclusion(results.files[index].path, ExclusionReason::Copy,
+                                       results.files[static_cast<size_t>(found->second)].path);
+    results.files.pop_back();
     ringBuffer.releaseUnits();
     return true;
   }
-  if (!marked) state.wholeFileCrcs.emplace(key, ringBuffer.fileIndex);
-  assert(index < state.files.size());
-  FileRecord& record = state.files[index];
+  if (!marked) search.wholeFileCrcs.emplace(key, ringBuffer.fileIndex);
+  assert(index < results.files.size());
+  FileRecord& record = results.files[index];
   record.wholeFileCrc = ringBuffer.runningCrc;
   record.lineCount = ringBuffer.lastLine;
   record.units = ringBuffer.unitCount;
   record.chars = ringBuffer.charCount();
   record.processed = true;
 
-  const uint64_t firstUnit = state.fingerprintIndex.addFile(
+  const uint64_t firstUnit = search.index.addFile(
       ringBuffer.fileIndex, ringBuffer.group, WindowUnits(ringBuffer.settings), ringBuffer.units,
       ringBuffer.charCount(), ringBuffer.windowChecks);
   ringBuffer.releaseLargeCopies();
-  PendingWindows& pending = state.pendingWindows;
+  PendingWindows& pending = search.pendingWindows;
   // Whether a window is a base file's is asked of the index, so a base
   // file's windows are looked up before any other file's are left out, and
   // no look-up may run meanwhile.
-  const bool withBaseFiles = ringBuffer.group == kBaseGroup || state.baseFiles > 0;
-  if (withBaseFiles) SettleLookUps(pending);
+  const bool withBaseFiles = ringBuffer.group == kBaseGroup || search.baseFiles > 0;
+  if (withBaseFiles) SettleLookUps(search);
   PendingWindows::Batch& gathering = pending.gathering;
   if (!gathering.files.empty() &&
       (gathering.files.back().group == kBaseGroup) != (ringBuffer.group == kBaseGroup)) {
-    CommitPendingWindows();
+    CommitPendingWindows(search);
   }
-  if (ringBuffer.group == kBaseGroup) ++state.baseFiles;
-  const std::vector<bool> skip = WindowsLeftOut(ringBuffer, firstUnit, state.baseFiles > 0);
+  if (ringBuffer.group == kBaseGroup) ++search.baseFiles;
+  const std::vector<bool> skip =
+      WindowsLeftOut(search.index, ringBuffer, firstUnit, search.baseFiles > 0);
   const size_t windows = ringBuffer.fingerprintCount();
   // A batch is looked up as soon as it is full, within a file too, so that
   // a huge file's windows are not all held a second time.
   const size_t batch = pending.lookUpThread.joinable() ? pending.batchWindows
-                                                       : state.fingerprintIndex.batchSize();
+                                                       : search.index.batchSize();
   for (size_t w = 0; w < windows;) {
     // The windows up to where the batch may be full, written field by field
     // in place: pushed whole, each was put together on the stack and read
@@ -223,7 +226,7 @@ bool FinishFile(RingBuffer& ringBuffer) {
     FingerprintIndex::UnitWindow* out = gathering.windows.data() + gathered;
     for (const size_t to = w + take; w < to; ++w) {
       if (!skip.empty() && skip[w]) continue;
-      out->check = state.fingerprintIndex.checkAt(firstUnit + w);
+      out->check = search.index.checkAt(firstUnit + w);
       out->crc = ringBuffer.windowCrcs[w];
       out->unit = static_cast<uint32_t>(firstUnit + w);
       ++out;
@@ -232,18 +235,18 @@ bool FinishFile(RingBuffer& ringBuffer) {
     if (gathering.windows.size() >= batch && w < windows) {
       gathering.files.push_back(PendingWindows::File{
           gathering.windows.size(), ringBuffer.fileIndex, ringBuffer.group, false});
-      LookUpGathered(pending, !withBaseFiles);
+      LookUpGathered(search, !withBaseFiles);
     }
   }
   gathering.files.push_back(PendingWindows::File{gathering.windows.size(), ringBuffer.fileIndex,
                                                  ringBuffer.group, true});
   ringBuffer.releaseUnits();
-  state.statistics.processedLines += ringBuffer.lastLine;
-  state.statistics.processedFiles += 1;
-  if (gathering.windows.size() >= batch) LookUpGathered(pending, !withBaseFiles);
+  results.statistics.processedLines += ringBuffer.lastLine;
+  results.statistics.processedFiles += 1;
+  if (gathering.windows.size() >= batch) LookUpGathered(search, !withBaseFiles);
   return false;
 }
 
-void CommitPendingWindows() { LookUpGathered(searchState.pendingWindows, false); }
+void CommitPendingWindows(Search& search) { LookUpGathered(search, false); }
 
 }  // namespace krov

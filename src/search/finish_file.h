@@ -1,7 +1,8 @@
 #pragma once
 // The end of one file's reading: a whole-file copy is excluded, anything
-// else joins the run's file table, index, fragments and counts.
+// else joins the search's file table, index, fragments and counts.
 #include "search/ring_buffer.h"
+#include "search/search.h"
 
 namespace krov {
 
@@ -12,12 +13,12 @@ namespace krov {
 // CommitPendingWindows once the last file is finished. With more than one
 // reader thread, a full batch is looked up on a thread of its own while
 // the next files are finished: until CommitPendingWindows returns, nothing
-// else may look anything up in the index.
-bool FinishFile(RingBuffer& ringBuffer);
+// else may look anything up in the search's index.
+bool FinishFile(Search& search, RingBuffer& ringBuffer);
 
 // Looks up the windows of the files finished so far and grows their
 // fragments into data sets, as if each file's had been looked up when it
 // was finished.
-void CommitPendingWindows();
+void CommitPendingWindows(Search& search);
 
 }  // namespace krov

@@ -4,7 +4,8 @@
 
 namespace krov {
 
-FragmentTracker::FragmentTracker(const CoreSettings& settings) : CfgUser(settings) {}
+FragmentTracker::FragmentTracker(const CoreSettings& settings, DataSetMap& into)
+    : CfgUser(settings), dataSets(&into) {}
 
 void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint64_t check,
                    const Fingerprint& oldWindow) {
@@ -38,7 +39,7 @@ void FlushFragment(FragmentTracker& tracker) {
   const int32_t n = WindowUnits(tracker.settings);
   f.newPlace.units = tracker.lastNew.unitIndex - f.newPlace.unitIndex + n;
   f.oldPlace.units = tracker.lastOld.unitIndex - f.oldPlace.unitIndex + n;
-  JoinDataSet(CrcKey{f.key, f.keyCheck}, f.newPlace, f.oldPlace);
+  JoinDataSet(*tracker.dataSets, CrcKey{f.key, f.keyCheck}, f.newPlace, f.oldPlace, n);
   tracker.lastOld = Fingerprint();
 }
 

@@ -2,6 +2,7 @@
 // Grows fragments from consecutive window matches of one file.
 #include <cstdint>
 
+#include "search/data_set.h"
 #include "search/fingerprint.h"
 #include "text/unit_sink.h"
 
@@ -15,10 +16,12 @@ struct Fragment {
 };
 
 // There is a current fragment exactly when lastOld.fileIndex is not -1.
+// Finished fragments join the data sets it was given, which must outlive it.
 class FragmentTracker : public CfgUser {
  public:
-  explicit FragmentTracker(const CoreSettings& settings);
+  FragmentTracker(const CoreSettings& settings, DataSetMap& dataSets);
 
+  DataSetMap* dataSets;
   Fingerprint lastNew;
   Fingerprint lastOld;
   Fragment fragment;

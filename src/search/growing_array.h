@@ -3,8 +3,9 @@
 // kilobytes on the heap; a huge file's are gigabytes, and as a vector that
 // doubles they would be copied at each doubling, be briefly twice as big,
 // and be faulted in a small page at a time. From kLargeBlockBytes on they
-// live in the block source's blocks instead, which grow by moving their
-// pages (platform/large_block.h) and are backed by large pages.
+// live in blocks of the source the array was given instead, which for a
+// run grow by moving their pages (platform/large_block.h) and are backed by
+// large pages.
 #include <cassert>
 #include <cstddef>
 #include <cstdlib>
@@ -22,7 +23,8 @@ class GrowingArray {
   static_assert(std::is_trivially_copyable<T>::value, "a growing array holds plain records");
 
  public:
-  GrowingArray() = default;
+  // Large blocks come from `source`, which must outlive the array.
+  explicit GrowingArray(BlockSource& source = HeapBlocks()) : blocks(&source) {}
   GrowingArray(GrowingArray&& other) noexcept { swap(other); }
   GrowingArray& operator=(GrowingArray&& other) noexcept {
     GrowingArray(std::move(other)).swap(*this);
@@ -60,8 +62,8 @@ class GrowingArray {
   // The elements before `n` are no longer read: a huge array gives their
   // memory back as it is taken over elsewhere, a large page at a time.
   void discardBefore(size_t n) {
-    if (!large() || blocks.discardFront == nullptr || n <= discarded) return;
-    blocks.discardFront(items, n * sizeof(T));
+    if (!large() || n <= discarded) return;
+    blocks->discardFront(items, n * sizeof(T));
     discarded = n;
   }
   void swap(GrowingArray& other) noexcept {
@@ -80,14 +82,12 @@ class GrowingArray {
       if (grown == nullptr) throw std::bad_alloc();
       items = static_cast<T*>(grown);
     } else if (large()) {
-      items = static_cast<T*>(blocks.grow(items, room * sizeof(T), newBytes));
+      items = static_cast<T*>(blocks->grow(items, room * sizeof(T), newBytes));
     } else {
-      const GrowableBlocks source = CurrentGrowableBlocks();
-      T* const block = static_cast<T*>(source.grow(nullptr, 0, newBytes));
+      T* const block = static_cast<T*>(blocks->grow(nullptr, 0, newBytes));
       if (count != 0) std::memcpy(block, items, count * sizeof(T));
       std::free(items);
       items = block;
-      blocks = source;
     }
     room = newRoom;
   }
@@ -95,7 +95,7 @@ class GrowingArray {
   bool large() const { return room * sizeof(T) >= kLargeBlockBytes; }
   void freeItems() {
     if (large()) {
-      blocks.release(items, room * sizeof(T));
+      blocks->release(items, room * sizeof(T));
     } else {
       std::free(items);
     }
@@ -106,7 +106,7 @@ class GrowingArray {
   size_t count = 0;
   size_t room = 0;
   size_t discarded = 0;  // elements before it may read as zero
-  GrowableBlocks blocks{nullptr, nullptr, nullptr};
+  BlockSource* blocks = &HeapBlocks();  // of items, once they are large
 };
 
 }  // namespace krov

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "search/search_state.h"
+#include "search/search_results.h"
 
 namespace krov {
 namespace {
@@ -62,7 +62,7 @@ struct Members {
 
 // copiesOf[f]: the file table indexes given to the whole-file copies of
 // file f (after the table's own), or empty when copies are not paired.
-void CollectDataSets(const SearchState& results, bool sourcesGiven, const Members& members,
+void CollectDataSets(const SearchResults& results, bool sourcesGiven, const Members& members,
                      const std::vector<std::vector<int32_t>>& copiesOf, PairMap& work) {
   const auto memberOf = [&members](const Fingerprint& p) {
     return members.ofFile[static_cast<size_t>(p.fileIndex)];
@@ -150,7 +150,7 @@ std::vector<FilePair> FinishPairs(PairMap& work, const Members& members) {
 
 }  // namespace
 
-std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesGiven) {
+std::vector<FilePair> ComputeFilePairs(const SearchResults& results, bool sourcesGiven) {
   Members members;
   for (size_t f = 0; f < results.files.size(); ++f) {
     members.ofFile.push_back(static_cast<int32_t>(f));
@@ -161,7 +161,7 @@ std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesG
   return FinishPairs(work, members);
 }
 
-std::vector<FilePair> ComputeSubmissionPairs(const SearchState& results, bool sourcesGiven) {
+std::vector<FilePair> ComputeSubmissionPairs(const SearchResults& results, bool sourcesGiven) {
   Members members;
   members.units.assign(results.submissions.size(), 0);
   for (const FileRecord& file : results.files) {
@@ -219,7 +219,7 @@ std::vector<FilePair> ComputeSubmissionPairs(const SearchState& results, bool so
   return FinishPairs(work, members);
 }
 
-void ComputePairs(SearchState& results, bool sourcesGiven) {
+void ComputePairs(SearchResults& results, bool sourcesGiven) {
   results.pairsOfSubmissions = !results.submissions.empty();
   results.pairs = results.pairsOfSubmissions ? ComputeSubmissionPairs(results, sourcesGiven)
                                              : ComputeFilePairs(results, sourcesGiven);

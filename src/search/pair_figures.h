@@ -6,7 +6,7 @@
 
 namespace krov {
 
-struct SearchState;
+struct SearchResults;
 
 // Figures of two files, or of two submissions (each side then stands for
 // all the files of its submission).
@@ -32,17 +32,17 @@ struct FilePair {
 // Every pair of different files that share at least one data set, best
 // first: by similarity, then by shared units, then by file order. With
 // plagiarism sources (-p), only pairs of a suspicious file and a source.
-std::vector<FilePair> ComputeFilePairs(const SearchState& results, bool sourcesGiven);
+std::vector<FilePair> ComputeFilePairs(const SearchResults& results, bool sourcesGiven);
 
 // The same over submissions: every pair of different submissions that share
 // a data set or a whole file (a file left out as a copy of a file of the
 // other submission counts as shared in full on both sides). A submission's
 // units are those of its files, its copies included. Files of one
 // submission are never paired.
-std::vector<FilePair> ComputeSubmissionPairs(const SearchState& results, bool sourcesGiven);
+std::vector<FilePair> ComputeSubmissionPairs(const SearchResults& results, bool sourcesGiven);
 
 // What the reports show: submission pairs when there are submissions, else
 // file pairs; sets results.pairs and results.pairsOfSubmissions.
-void ComputePairs(SearchState& results, bool sourcesGiven);
+void ComputePairs(SearchResults& results, bool sourcesGiven);
 
 }  // namespace krov

@@ -23,11 +23,16 @@ size_t CapacityBytes(const UnitVectors& vectors) {
 }  // namespace
 
 void SpareVectors::take(UnitVectors& vectors) {
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (kept.empty()) return;
-  vectors = std::move(kept.back());
-  kept.pop_back();
-  keptBytes -= CapacityBytes(vectors);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!kept.empty()) {
+      vectors = std::move(kept.back());
+      kept.pop_back();
+      keptBytes -= CapacityBytes(vectors);
+      return;
+    }
+  }
+  vectors = UnitVectors(*blocks);
 }
 
 void SpareVectors::give(UnitVectors& vectors) {

@@ -18,6 +18,9 @@ namespace krov {
 // nothing for every file copies them at each doubling and faults their pages
 // in anew; a finished file's vectors serve a later file instead.
 struct UnitVectors {
+  UnitVectors() = default;
+  explicit UnitVectors(BlockSource& blocks)
+      : units(blocks), windowCrcs(blocks), windowChecks(blocks) {}
   GrowingArray<UnitPlace> units;
   GrowingArray<uint32_t> windowCrcs;
   GrowingArray<uint64_t> windowChecks;
@@ -28,9 +31,11 @@ struct UnitVectors {
 class SpareVectors {
  public:
   // At most `keep` sets and `keepBytes` of their capacity are held; more
-  // would only hold memory.
-  SpareVectors(size_t keep, size_t keepBytes) : keep(keep), keepBytes(keepBytes) {}
-  // Swaps a kept set (or empty vectors) into `vectors`, which are empty.
+  // would only hold memory. New vectors grow into blocks of `blocks`, which
+  // must outlive them.
+  SpareVectors(size_t keep, size_t keepBytes, BlockSource& blocks = HeapBlocks())
+      : keep(keep), keepBytes(keepBytes), blocks(&blocks) {}
+  // Swaps a kept set (or new empty vectors) into `vectors`, which are empty.
   void take(UnitVectors& vectors);
   // Keeps the emptied vectors when they are small enough to be worth it.
   void give(UnitVectors& vectors);
@@ -41,6 +46,7 @@ class SpareVectors {
   size_t keep;
   size_t keepBytes;
   size_t keptBytes = 0;
+  BlockSource* blocks;
 };
 
 class RingBuffer final : public BasicRingBuffer {

@@ -104,6 +104,8 @@ if command -v git >/dev/null; then
   run "$repo" -r --changed-only="$scratch/changed" --format=json src
   [ "$(json_paths "$out")" = "c.c d.c été x.c" ] || fail "--changed-only with a quoted name: $(json_paths "$out")"
   rm -rf "$repo/.git" "$repo/src/été x.c"
+else
+  missing "git is not installed: --changed-only on a list git quoted"
 fi
 
 # 6. Updating the baseline in place: it is read before it is written.

@@ -4,7 +4,6 @@
 # script runs, the sections and counts are in the DOM, and a file holding
 # markup and a script shows as text and runs nothing. A screenshot of each
 # page is kept in html-screenshots/ beside the krov binary.
-# KROV_REQUIRE_VALIDATORS=1 (set by CI) makes a missing browser a failure.
 source "$(dirname "$0")/lib.bash"
 start "$1"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,10 +11,7 @@ shots=$(dirname "$krov")/html-screenshots
 mkdir -p "$shots"
 
 browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-  [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ] && fail "chromium is not installed"
-  echo "SKIP: chromium is not installed"; finish
-fi
+[ -n "$browser" ] || { missing "chromium is not installed"; finish; }
 
 # load NAME PAGE: the DOM after the page's script ran, in $scratch/NAME.dom;
 # the browser's console in $scratch/NAME.console; a screenshot in $shots.

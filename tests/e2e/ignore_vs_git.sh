@@ -5,11 +5,7 @@
 # Then a large excluded folder: strace shows that krov opens nothing in it.
 source "$(dirname "$0")/lib.bash"
 start "$1"
-# KROV_REQUIRE_VALIDATORS=1 (set by CI) makes a missing git or strace a failure.
-if ! command -v git >/dev/null; then
-  [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ] && fail "git is not installed"
-  echo "SKIP: git is not installed"; finish
-fi
+command -v git >/dev/null || { missing "git is not installed"; finish; }
 
 # git reads no configuration of this machine or user, so only the tree counts.
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/.config GIT_CONFIG_NOSYSTEM=1
@@ -149,8 +145,7 @@ if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
   echo "node_modules/" >"$tree/big/.gitignore"
   [ "$(opens_below --gitignore)" = 0 ] || fail "a .gitignore'd folder is still looked into"
 else
-  [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ] && fail "strace is not installed or cannot trace"
-  echo "SKIP: strace cannot trace here"
+  missing "strace is not installed or cannot trace here"
 fi
 
 finish

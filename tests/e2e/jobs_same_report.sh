@@ -3,7 +3,9 @@
 # shared fragments, whole-file copies, same-name files, every reason for an
 # exclusion, more files than are read ahead and more bytes than are held in
 # flight, --jobs=1, 2, 3 and 8 and the default give the same bytes and the
-# same status, in every report style that lists what the search found.
+# same status, in every report style that lists what the search found, also
+# with handed-out code (--base) and blocks marked as intended (--markers).
+# CI runs this script on a ThreadSanitizer build.
 source "$(dirname "$0")/lib.bash"
 start "$1"
 
@@ -40,6 +42,24 @@ for b in 1 2 3; do
                          for (l = 0; l < 10; l++) printf "value_7 = fragment_7(line_%d) + %d;\n", l, l }' >"big/big$b.cpp"
 done
 
+# Handed-out code: fragments that the files of src/ share too. Its files go
+# through the readers like the rest, and while any is read each look-up is
+# settled before the next file's windows are left out.
+mkdir -p handout
+for h in 1 2 3; do make_file "handout/h$h.cpp" "$((500 + h))" 6; done
+# Marked blocks between shared fragments, in line and block comments, in
+# every third folder.
+for d in 03 06 09 12; do
+  for f in 1 2; do
+    make_file "$scratch/before" "$((700 + 10#$d * 10 + f))" 2
+    make_file "$scratch/marked" "$((800 + 10#$d * 10 + f))" 3
+    make_file "$scratch/after" "$((900 + 10#$d * 10 + f))" 2
+    { cat "$scratch/before"; echo "// KROV:OFF generated"; cat "$scratch/marked"
+      echo "/* krov:on */"; cat "$scratch/after"; } >"src/d$d/marked_$f.cpp"
+  done
+done
+rm "$scratch/before" "$scratch/marked" "$scratch/after"
+
 # check_runs NAME ARGS...: every --jobs gives the bytes and status of --jobs=1.
 check_runs() {
   local name=$1
@@ -62,6 +82,9 @@ check_runs() {
   out=$base_out
 }
 
+# fragments: the number of fragments of the last run's report.
+fragments() { sed -n 's/^Found \([0-9]*\) similar fragments.*/\1/p' "$out"; }
+
 # The tree really has what the runs must agree on.
 check_runs "full report" -a -r ++selftest++/src
 for what in " - extension unknown" " - same name as " " - can't open" " - binary (non-text)" " - copy of "; do
@@ -69,7 +92,7 @@ for what in " - extension unknown" " - same name as " " - can't open" " - binary
 done
 # The report limit cuts the listing short.
 shown=$(grep -ac "^Fragment " "$out")
-found=$(sed -n 's/^Found \([0-9]*\) similar fragments.*/\1/p' "$out")
+found=$(fragments)
 [ "$shown" -gt 100 ] && [ "$shown" -lt "${found:-0}" ] ||
   fail "full report: $shown places shown of ${found:-no} found; the limit is not reached"
 
@@ -83,5 +106,17 @@ check_runs "machine-readable" --format=json -r -i -5 ++selftest++/src
 check_runs "walk exclusions" -v -r --exclude='*_0[3-5].cpp' --exclude='d07/' ++selftest++/src
 check_runs "invalid path" -b -r ++selftest++/src ++selftest++/none/x
 expect_status 250 "invalid path"
+
+check_runs "no base" -b -r ++selftest++/src
+without=$(fragments)
+check_runs "handed-out code" -b -r --base=++selftest++/handout ++selftest++/src
+[ "$(fragments)" -lt "${without:-0}" ] || fail "--base: $(fragments) fragments, without it ${without:-none}"
+check_runs "class with handed-out code" --format=json -r --submissions --pairs=40 \
+  --base=++selftest++/handout/h1.cpp --base=++selftest++/handout/h2.cpp ++selftest++/src
+grep -q '"basePaths"' "$out" || fail "--submissions --base: the report names no base"
+check_runs "marked blocks" -a -r --markers ++selftest++/src
+[ "$(fragments)" -lt "${without:-0}" ] || fail "--markers: $(fragments) fragments, without it ${without:-none}"
+check_runs "marked blocks, words, comments kept" -b -r -i -m --markers \
+  --base=++selftest++/handout ++selftest++/src
 
 finish

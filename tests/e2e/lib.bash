@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts (sourced, not a test of its own).
 # A script calls `start KROV`, builds its tree under $tree, runs krov with
 # `run DIR ARGS...`, checks with `expect_status` and `expect_output`, and ends
-# with `finish`, which cleans up and exits 0 when every check passed.
+# with `finish`, which cleans up and exits 0 when every check passed, 1 when
+# one failed and 77 (skipped) when a check could not run for want of a tool.
 #
 # The tree is the folder ++selftest++ inside $scratch: krov run in $scratch
 # with paths below ++selftest++ prints no banner, whose copyright line is a
@@ -25,6 +26,21 @@ start() {
 fail() {
   echo "FAIL: $*"
   echo "$*" >>"$scratch/failures"
+}
+
+# missing WHY: a check cannot run here, for want of a tool (a browser, a
+# validator, git...). Elsewhere the test goes on with its other checks and
+# finish ends it as skipped (77, the SKIP_RETURN_CODE of every script test in
+# CMakeLists.txt), so ctest says "Skipped", never "Passed"; under CI
+# (KROV_REQUIRE_VALIDATORS=1, set by .ci/run) every check must run, so a
+# missing tool is a failure.
+missing() {
+  if [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ]; then
+    fail "$1 (KROV_REQUIRE_VALIDATORS=1: every check must run)"
+  else
+    echo "SKIP: $1"
+    echo "$1" >>"$scratch/skipped"
+  fi
 }
 
 # run DIR ARGS...: krov in DIR with standard output in $out, standard error
@@ -117,10 +133,14 @@ finish() {
   check_data_set_counts
   local failures=0
   [ -f "$scratch/failures" ] && failures=$(wc -l <"$scratch/failures")
-  if [ "$failures" -eq 0 ]; then
-    echo "PASS: $(basename "$0")"
-    exit 0
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed in $(basename "$0")"
+    exit 1
   fi
-  echo "$failures check(s) failed in $(basename "$0")"
-  exit 1
+  if [ -f "$scratch/skipped" ]; then
+    echo "SKIPPED: $(basename "$0") could not run every check: $(paste -sd';' "$scratch/skipped")"
+    exit 77
+  fi
+  echo "PASS: $(basename "$0")"
+  exit 0
 }

@@ -4,7 +4,6 @@
 # text report of the same run, data set by data set and place by place.
 # Trees: the samples, a generated tree of six languages with many data sets
 # and every exclusion (also with -i and -p), odd file names, an empty run.
-# KROV_REQUIRE_VALIDATORS=1 (set by CI) makes a missing validator a failure.
 source "$(dirname "$0")/lib.bash"
 start "$1"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,12 +13,13 @@ samples=$here/../../samples
 
 validator=${KROV_SARIF_VALIDATOR:-}
 [ -z "$validator" ] && validator=$(command -v sarif-multitool-linux || true)
-if ! python3 -c 'import jsonschema' 2>/dev/null; then
-  [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ] && fail "python3-jsonschema is not installed"
-  echo "SKIP: python3-jsonschema is not installed"; finish
-fi
-if [ -z "$validator" ] && [ "${KROV_REQUIRE_VALIDATORS:-0}" = 1 ]; then
-  fail "the SARIF validator is not installed (KROV_SARIF_VALIDATOR)"
+python3 -c 'import jsonschema' 2>/dev/null ||
+  { missing "python3-jsonschema is not installed"; finish; }
+if [ -n "$validator" ] && [ ! -x "$validator" ]; then
+  missing "the SARIF validator $validator is not there"
+  validator=
+elif [ -z "$validator" ]; then
+  missing "the SARIF validator is not installed (KROV_SARIF_VALIDATOR)"
 fi
 
 # check_tree NAME DIR ARGS...: JSON against the schema and the -a report,

@@ -2,14 +2,16 @@
 # A search that runs out of memory, on one reader or several: under an address-space limit that a tree
 # of three million distinct lines exceeds, krov gives the search state back,
 # prints its two-line message where the report goes, prints no summary and
-# ends with status 255 (-1). AddressSanitizer reserves far more address space
-# than any such limit allows, so a sanitizer build skips this test.
+# ends with status 255 (-1). The sanitizers reserve far more address space
+# than any such limit allows, so a sanitizer build cannot run this test
+# (CMakeLists.txt does not register it there).
 source "$(dirname "$0")/lib.bash"
 start "$1"
 
-if nm -an "$krov" 2>/dev/null | grep -q __asan_init || ldd "$krov" 2>/dev/null | grep -q libasan; then
-  echo "SKIP: $(basename "$0"): krov is built with AddressSanitizer, which ulimit -v breaks"
-  exit 0
+if nm -an "$krov" 2>/dev/null | grep -qE '__(asan|tsan)_init' ||
+   ldd "$krov" 2>/dev/null | grep -qE 'lib(asan|tsan)'; then
+  missing "krov is built with a sanitizer, which ulimit -v breaks"
+  finish
 fi
 
 # Well above what krov needs to start and read a small tree (about 10 MB),

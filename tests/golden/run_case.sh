@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Runs one golden case: krov with the case's arguments, in a fresh copy of
-# its in/ folder, then compares standard output byte for byte and the exit
-# status. Usage: run_case.sh KROV CASE_DIR OUT_DIR
+# its in/ folder, then compares standard output and standard error byte for
+# byte and the exit status. Usage: run_case.sh KROV CASE_DIR OUT_DIR
 #
 # The copy lives in /tmp/kg.XXXXXX (always 14 characters, so report lines
 # keep their lengths); in the output that folder is written /tmp/kg.XXXXXX.
 # in/ may be a link into fixtures/ when several cases read the same files.
+# Files of every case: args (one argument a line), expected.out,
+# expected.err (empty when krov prints nothing there: a message that appears
+# where none was is as much a change as one that goes) and expected.exit;
+# standard output and error are compared after that substitution.
 # Optional files of a case:
 #   setup            bash script run in the copy before krov (FIFOs, links...)
-#   expected.err     standard error, compared after the same substitution
 #   expected.files/  files krov must have written into the copy (-o)
 set -u
 krov=$1 case_dir=$2 out_dir=$3
@@ -38,7 +41,10 @@ if [ "$status" != "$expected_exit" ]; then
   echo "exit status $status, expected $expected_exit"
   failed=1
 fi
-if [ -f "$case_dir/expected.err" ] && ! cmp -s "$out_dir/actual.err" "$case_dir/expected.err"; then
+if [ ! -f "$case_dir/expected.err" ]; then
+  echo "the case has no expected.err (make it empty when nothing is printed there)"
+  failed=1
+elif ! cmp -s "$out_dir/actual.err" "$case_dir/expected.err"; then
   echo "standard error differs:"
   diff <(cat -A "$case_dir/expected.err") <(cat -A "$out_dir/actual.err") | head -20
   failed=1

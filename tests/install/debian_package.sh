@@ -2,28 +2,26 @@
 # cpack -G DEB from the build folder, then the package's metadata, its files
 # unpacked into a scratch root (dpkg -x) and the binary run from there on the
 # packaged samples, a dpkg --root install, and lintian, which must report no
-# error (its whole output is shown). Exits 77 (skipped) when the Debian tools
-# are missing. Usage: debian_package.sh BUILD_DIR
+# error (its whole output is shown). A missing Debian tool is a skip, or a
+# failure under CI (see `missing` in tests/e2e/lib.bash).
+# Usage: debian_package.sh BUILD_DIR
 set -u
 build=$1
-for tool in cpack dpkg-deb dpkg-shlibdeps file gzip; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+source "$(dirname "$0")/../e2e/lib.bash"
+start "$build/krov"
+tools_missing=0
+for tool in cpack dpkg-deb dpkg-shlibdeps file gzip lintian; do
+  command -v "$tool" >/dev/null || { missing "$tool is missing"; tools_missing=1; }
 done
-scratch=$(mktemp -d /tmp/krov-deb.XXXXXX) || exit 2
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+[ "$tools_missing" = 0 ] || finish
 
 if ! cpack -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
-  echo "FAIL: cpack -G DEB"
-  exit 1
+  fail "cpack -G DEB"
+  finish
 fi
 deb=$(ls "$scratch"/out/krov_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { cat "$scratch/cpack.log"; echo "FAIL: no .deb made"; exit 1; }
+[ -n "$deb" ] || { cat "$scratch/cpack.log"; fail "no .deb made"; finish; }
 echo "package: $(basename "$deb")"
 
 # The metadata: every field a package needs, the dependencies from shlibdeps.
@@ -74,19 +72,10 @@ else
   fail "dpkg --root -i"
 fi
 
-# lintian: no errors. It is slow to start, so a machine without it skips this.
-if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 -I "$deb" >"$scratch/lintian.log" 2>&1
-  echo "lintian says:"
-  grep -v 'running with root privileges' "$scratch/lintian.log"
-  grep -q '^E: ' "$scratch/lintian.log" && fail "lintian reports errors"
-else
-  echo "lintian is missing (Debian package lintian): not run"
-fi
+# lintian: no errors.
+lintian --tag-display-limit 0 -I "$deb" >"$scratch/lintian.log" 2>&1
+echo "lintian says:"
+grep -v 'running with root privileges' "$scratch/lintian.log"
+grep -q '^E: ' "$scratch/lintian.log" && fail "lintian reports errors"
 
-if [ "$failures" -eq 0 ]; then
-  echo "PASS: debian_package.sh"
-  exit 0
-fi
-echo "$failures check(s) failed in debian_package.sh"
-exit 1
+finish

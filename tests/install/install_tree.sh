@@ -6,27 +6,25 @@
 # they cannot drift from it. Usage: install_tree.sh BUILD_DIR
 set -u
 build=$1
-prefix=$(mktemp -d /tmp/krov-install.XXXXXX) || exit 2
-trap 'rm -rf "$prefix"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../e2e/lib.bash"
+start "$build/krov"
+prefix=$scratch/prefix
 
-cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 ||
-  { cat "$prefix.log"; rm -f "$prefix.log"; echo "FAIL: cmake --install"; exit 1; }
-rm -f "$prefix.log"
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; fail "cmake --install"; finish; }
 
 krov=$prefix/bin/krov
 man_page=$prefix/share/man/man1/krov.1
 completion=$prefix/share/bash-completion/completions/krov
 docs=$prefix/share/doc/krov
 for file in "$krov" "$man_page" "$completion" "$docs/README.md" "$docs/copyright" \
+            "$docs/docs/report.schema.json" \
             "$docs/samples/c/anna_grades.c" "$docs/samples/java/Dana.java"; do
   [ -e "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
-[ -x "$krov" ] || { echo "FAIL: no installed krov"; exit 1; }
+[ -x "$krov" ] || { fail "no installed krov"; finish; }
+python3 "$(dirname "$0")/../docs/check_links.py" "$docs" >"$scratch/links.log" ||
+  { cat "$scratch/links.log"; fail "the installed README's links"; }
 
 # The installed binary on the installed samples: the README's sample report.
 out=$("$krov" -r -+ "$docs/samples" 2>&1)
@@ -62,6 +60,8 @@ else
   fail "groff is missing (Debian package groff-base)"
   rendered=
 fi
+# mandoc lints the page again where it is installed; the project does not
+# depend on it, so its absence skips nothing that groff and man check.
 if command -v mandoc >/dev/null; then
   lint=$(mandoc -T lint -W warning "$man_page" 2>&1)
   [ -z "$lint" ] || fail "mandoc -T lint: $lint"
@@ -69,6 +69,8 @@ fi
 if command -v man >/dev/null; then
   man_out=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
   [ -z "$man_out" ] || fail "man -l warns: $man_out"
+else
+  missing "man is missing (Debian package man-db)"
 fi
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS LANGUAGES "REPORT STYLES" "EXIT STATUS" \
                EXAMPLES FILES BUGS; do
@@ -118,9 +120,4 @@ done
 [ "$(complete_words krov -r sam)" = samples ] || fail "completion of a path: $(complete_words krov -r sam)"
 [ "$(complete_words krov -r samples/j)" = samples/java ] || fail "completion of a folder path"
 
-if [ "$failures" -eq 0 ]; then
-  echo "PASS: install_tree.sh"
-  exit 0
-fi
-echo "$failures check(s) failed in install_tree.sh"
-exit 1
+finish

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "common/settings.h"
+#include "report/place_path.h"
 #include "report/report_state.h"
+#include "report/report_writer.h"
 #include "report_test_support.h"
-#include "search/search_state.h"
+#include "search/search_results.h"
 
 namespace krov {
 namespace {
@@ -188,18 +190,6 @@ TEST(BuildExcerptTest, FilesThatChangedOrVanishedGiveWhatIsLeft) {
 
 class PrintExcerptTest : public testing::Test {
  protected:
-  void SetUp() override {
-    savedSettings = activeSettings;
-    activeSettings = Settings();
-    searchState.files.clear();
-    ResetReportState();
-  }
-  void TearDown() override {
-    activeSettings = savedSettings;
-    searchState.files.clear();
-    ResetReportState();
-  }
-
   Fingerprint Place(int32_t fileIndex, int32_t offset, int32_t lineCount) {
     Fingerprint place;
     place.fileIndex = fileIndex;
@@ -209,39 +199,46 @@ class PrintExcerptTest : public testing::Test {
     return place;
   }
 
-  Settings savedSettings;
+  // The excerpt of the place as the text report prints it.
+  std::string Print(const Fingerprint& place) {
+    return CaptureReport(
+        [&] { PrintExcerpt(state, settings, PlacePath(results, place), place); });
+  }
+
+  Settings settings;
+  SearchResults results;
+  ReportState state{ReportLimit(Settings())};
   ScratchFolder folder;
 };
 
 TEST_F(PrintExcerptTest, PrintsTheExcerptAndAnEmptyLineAndCountsIt) {
   FileRecord file;
   file.path = folder.write("a.c", "int a;\r\nint b;\r\n");
-  searchState.files.push_back(file);
-  activeSettings.reportSourceLines = 4;
-  EXPECT_EQ(CaptureReport([&] { PrintExcerpt(Place(0, 0, 2)); }),
-            "0001 int a;\r\n0002 int b;\r\n\r\n");
-  EXPECT_EQ(reportState.printedItems, 1);
+  results.files.push_back(file);
+  settings.reportSourceLines = 4;
+  EXPECT_EQ(Print(Place(0, 0, 2)), "0001 int a;\r\n0002 int b;\r\n\r\n");
+  EXPECT_EQ(state.printedItems, 1);
 }
 
 TEST_F(PrintExcerptTest, AnEmptyExcerptStillPrintsAnEmptyLineAndCounts) {
   FileRecord gone;
   gone.path = folder.path("deleted.c");
-  searchState.files.push_back(gone);
-  EXPECT_EQ(CaptureReport([&] { PrintExcerpt(Place(0, 0, 2)); }), "\r\n");
+  results.files.push_back(gone);
+  EXPECT_EQ(Print(Place(0, 0, 2)), "\r\n");
   // A place whose file is not in the table is reported the same way.
-  EXPECT_EQ(CaptureReport([&] { PrintExcerpt(Place(7, 0, 2)); }), "\r\n");
-  EXPECT_EQ(reportState.printedItems, 2);
+  EXPECT_EQ(Print(Place(7, 0, 2)), "\r\n");
+  EXPECT_EQ(state.printedItems, 2);
 }
 
 TEST_F(PrintExcerptTest, StopsOnceMoreThanTheLimitWerePrinted) {
   FileRecord gone;
   gone.path = folder.path("deleted.c");
-  searchState.files.push_back(gone);
-  reportState.printedItems = 128;  // 128 came before: this one is still written
-  EXPECT_EQ(CaptureReport([&] { PrintExcerpt(Place(0, 0, 2)); }), "\r\n");
-  EXPECT_EQ(reportState.printedItems, 129);
-  EXPECT_EQ(CaptureReport([&] { PrintExcerpt(Place(0, 0, 2)); }), "");
-  EXPECT_EQ(reportState.printedItems, 129);
+  results.files.push_back(gone);
+  state.printedItems = 128;  // 128 came before: this one is still written
+  EXPECT_EQ(Print(Place(0, 0, 2)), "\r\n");
+  EXPECT_EQ(state.printedItems, 129);
+  EXPECT_EQ(Print(Place(0, 0, 2)), "");
+  EXPECT_EQ(state.printedItems, 129);
 }
 
 }  // namespace

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/settings.h"
 #include "report/report_state.h"
 #include "report_test_support.h"
-#include "search/search_state.h"
+#include "search/search_results.h"
 
 namespace krov {
 namespace {
@@ -55,27 +56,22 @@ int CountOf(const std::string& text, const std::string& what) {
 
 class DataSetReportTest : public testing::Test {
  protected:
-  void SetUp() override {
-    savedSettings = activeSettings;
-    activeSettings = Settings();
-    searchState.files.clear();
-    ResetReportState();
-  }
-  void TearDown() override {
-    activeSettings = savedSettings;
-    searchState.files.clear();
-    ResetReportState();
-  }
-
   void AddFile(const std::string& path) {
     FileRecord file;
     file.path = path;
-    searchState.files.push_back(file);
+    results.files.push_back(file);
   }
 
+  // The data set as the writer of the settings' style writes it. One writer
+  // serves every data set until Restart, as in a run, and is made with the
+  // settings as they are at its first data set.
   std::string Report(DataSet& dataSet) {
-    return CaptureReport([&] { MakeTextReportWriter(activeSettings)->dataSet(searchState, dataSet); });
+    if (!writer) writer = MakeTextReportWriter(settings, results);
+    return CaptureReport([&] { writer->dataSet(dataSet); });
   }
+  // What the writer carried from one data set to the next.
+  const ReportState& Progress() const { return writer->progress(); }
+  void Restart() { writer.reset(); }
 
   // a.cpp and b.cpp on disk, holding the example's places at its offsets.
   void WriteExampleFiles() {
@@ -96,14 +92,16 @@ class DataSetReportTest : public testing::Test {
     AddFile(folder.write("b.cpp", b));
   }
 
-  Settings savedSettings;
+  Settings settings;
+  SearchResults results;
+  std::unique_ptr<TextReport> writer;
   ScratchFolder folder;
 };
 
 TEST_F(DataSetReportTest, CompilerStyleExample) {
   AddFile("C:\\src\\a.cpp");
   AddFile("C:\\src\\b.cpp");
-  ApplyPreset(activeSettings, ReportType::CompilerStyle);
+  ApplyPreset(settings, ReportType::CompilerStyle);
   DataSet dataSet = ExampleDataSet();
   EXPECT_EQ(Report(dataSet),
             "C:\\src\\a.cpp(12): begin fragment 0001, occurence 0, 8 line(s)/paragraph(s)\r\n"
@@ -123,21 +121,21 @@ TEST_F(DataSetReportTest, CompilerStyleExample) {
 TEST_F(DataSetReportTest, BriefStyleExampleIsOneListAndAnEmptyLine) {
   AddFile("C:\\src\\a.cpp");
   AddFile("C:\\src\\b.cpp");
-  ApplyPreset(activeSettings, ReportType::Brief);
+  ApplyPreset(settings, ReportType::Brief);
   DataSet dataSet = ExampleDataSet();
   EXPECT_EQ(Report(dataSet),
             "3 fragments up to 262 matching characters (762 characters total):\r\n"
             "C:\\src\\a.cpp, line(s)/paragraph(s) 12, 40\r\n"
             "C:\\src\\b.cpp, line(s)/paragraph(s) 5\r\n"
             "\r\n");
-  EXPECT_EQ(reportState.printedItems, 0);
-  EXPECT_EQ(reportState.dataSetNumber, 0);
+  EXPECT_EQ(Progress().printedItems, 0);
+  EXPECT_EQ(Progress().dataSetNumber, 0);
 }
 
 TEST_F(DataSetReportTest, NormalStyleExampleShowsTheRepresentativeExcerpt) {
   WriteExampleFiles();
-  const std::string& a = searchState.files[0].path;
-  const std::string& b = searchState.files[1].path;
+  const std::string& a = results.files[0].path;
+  const std::string& b = results.files[1].path;
   const std::string expected =
       "3 fragments up to 262 matching characters (762 characters total):\r\n" + a +
       ", line(s)/paragraph(s) 12, 40\r\n" + b +
@@ -155,20 +153,20 @@ TEST_F(DataSetReportTest, NormalStyleExampleShowsTheRepresentativeExcerpt) {
   // Verbose writes the same section, and so does a style no option selects.
   for (const ReportType type : {ReportType::Normal, ReportType::Verbose, ReportType{7}}) {
     SCOPED_TRACE(static_cast<int>(type));
-    ResetReportState();
-    activeSettings.reportType = type;
-    activeSettings.reportSourceLines = 4;
+    Restart();
+    settings.reportType = type;
+    settings.reportSourceLines = 4;
     DataSet dataSet = ExampleDataSet();
     EXPECT_EQ(Report(dataSet), expected);
-    EXPECT_EQ(reportState.printedItems, 1);
+    EXPECT_EQ(Progress().printedItems, 1);
   }
 }
 
 TEST_F(DataSetReportTest, FullStyleExampleWritesEveryPlaceWithItsExcerpt) {
   WriteExampleFiles();
-  const std::string& a = searchState.files[0].path;
-  const std::string& b = searchState.files[1].path;
-  ApplyPreset(activeSettings, ReportType::Full);
+  const std::string& a = results.files[0].path;
+  const std::string& b = results.files[1].path;
+  ApplyPreset(settings, ReportType::Full);
   DataSet dataSet = ExampleDataSet();
   EXPECT_EQ(Report(dataSet),
             "Fragment 0001, occurence 1, 250 matching characters, 8 line(s)/paragraph(s), "
@@ -191,7 +189,7 @@ TEST_F(DataSetReportTest, FullStyleExampleWritesEveryPlaceWithItsExcerpt) {
             "0004         v[i] = twice(i);\n0005     }\n0006     if (n > 0)\n"
             "0007         v[0] = 1;\n0008     print(v, n);\n0009 }\n"
             "\r\n");
-  EXPECT_EQ(reportState.printedItems, 3);
+  EXPECT_EQ(Progress().printedItems, 3);
   // The data set's number leads each block; the place's group follows "#".
   DataSet second = MakeDataSet({Place(0, 1, 13, 1, 9, 478, 0)});
   EXPECT_EQ(Report(second),
@@ -212,7 +210,7 @@ TEST_F(DataSetReportTest, PlacesBeyond4GiBShowTheirOffsetAndText) {
     out << "junk;\nint copied(void) {\n  return 1;\n}\n";
   }
   AddFile(path);
-  ApplyPreset(activeSettings, ReportType::Full);
+  ApplyPreset(settings, ReportType::Full);
   DataSet dataSet = MakeDataSet({Place(0, 1, 2, 3, 30, offset)});
   EXPECT_EQ(Report(dataSet),
             "Fragment 0001, occurence 1, 30 matching characters, 3 line(s)/paragraph(s), "
@@ -222,7 +220,7 @@ TEST_F(DataSetReportTest, PlacesBeyond4GiBShowTheirOffsetAndText) {
 }
 
 TEST_F(DataSetReportTest, PlaceListCutsAFullLineOncePerFile) {
-  ApplyPreset(activeSettings, ReportType::Brief);
+  ApplyPreset(settings, ReportType::Brief);
   const std::string numbers = ", line(s)/paragraph(s) 1000, 1001, 1002, 1003, 1004, 1005";
   const struct {
     const char* name;
@@ -240,10 +238,11 @@ TEST_F(DataSetReportTest, PlaceListCutsAFullLineOncePerFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    searchState.files.clear();
+    results.files.clear();
+    Restart();
     AddFile(c.path);
     AddFile("/src/z.cpp");
-    activeSettings.showAllMatchPlaces = c.showAll;
+    settings.showAllMatchPlaces = c.showAll;
     std::vector<Fingerprint> places;
     // Stored out of order: the list is sorted by file, then by position.
     places.push_back(Place(1, 0, 7, 8, 100, 0));
@@ -268,7 +267,7 @@ std::vector<DataSet> LargeDataSets() {
 
 TEST_F(DataSetReportTest, CompilerStyleStopsAfter129Places) {
   AddFile(folder.path("gone.c"));
-  ApplyPreset(activeSettings, ReportType::CompilerStyle);
+  ApplyPreset(settings, ReportType::CompilerStyle);
   std::vector<DataSet> dataSets = LargeDataSets();
   std::string report;
   for (DataSet& dataSet : dataSets) report += Report(dataSet);
@@ -276,17 +275,17 @@ TEST_F(DataSetReportTest, CompilerStyleStopsAfter129Places) {
   const std::string lastEnd = "(88): end   fragment 0003, occurence 8, 8 line(s)/paragraph(s)\r\n";
   ASSERT_GE(report.size(), lastEnd.size());
   EXPECT_EQ(report.substr(report.size() - lastEnd.size()), lastEnd);
-  EXPECT_EQ(reportState.printedItems, 129);
+  EXPECT_EQ(Progress().printedItems, 129);
 
   // Later data sets write nothing and are not numbered.
   DataSet late = LargeDataSets().front();
   EXPECT_EQ(Report(late), "");
-  EXPECT_EQ(reportState.dataSetNumber, 3);
+  EXPECT_EQ(Progress().dataSetNumber, 3);
 }
 
 TEST_F(DataSetReportTest, FullStyleStopsAfter129PlacesWithTheirExcerpts) {
   AddFile(folder.path("gone.c"));
-  ApplyPreset(activeSettings, ReportType::Full);
+  ApplyPreset(settings, ReportType::Full);
   std::vector<DataSet> dataSets = LargeDataSets();
   std::string report;
   for (DataSet& dataSet : dataSets) report += Report(dataSet);
@@ -296,11 +295,11 @@ TEST_F(DataSetReportTest, FullStyleStopsAfter129PlacesWithTheirExcerpts) {
       "Data set #1, file offset 0 (hex 0), file: " + folder.path("gone.c") + "\r\n\r\n";
   ASSERT_GE(report.size(), lastBlock.size());
   EXPECT_EQ(report.substr(report.size() - lastBlock.size()), lastBlock);
-  EXPECT_EQ(reportState.printedItems, 129);
+  EXPECT_EQ(Progress().printedItems, 129);
 
   DataSet late = LargeDataSets().front();
   EXPECT_EQ(Report(late), "");
-  EXPECT_EQ(reportState.dataSetNumber, 3);
+  EXPECT_EQ(Progress().dataSetNumber, 3);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "search/crc32.h"
-#include "search/search_state.h"
+#include "search/search.h"
 #include "search_test_fixture.h"
 #include "search_test_util.h"
 
@@ -29,7 +29,7 @@ TEST_F(CollisionTest, WindowsSharingOnlyTheCrcNeitherMatchNorJoin) {
   AddFile("d.c", {twin, "d only"});
 
   // Two data sets under one CRC: a with b, c with d; c never matched a.
-  ASSERT_EQ(searchState.dataSets.size(), 2u);
+  ASSERT_EQ(results().dataSets.size(), 2u);
   std::vector<std::pair<int32_t, int32_t>> pairs;
   for (const DataSet* set : DataSets()) {
     EXPECT_EQ(set->key, Crc32(0, text.data(), text.size()));
@@ -38,7 +38,7 @@ TEST_F(CollisionTest, WindowsSharingOnlyTheCrcNeitherMatchNorJoin) {
   }
   std::sort(pairs.begin(), pairs.end());
   EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {3, 2}}));
-  EXPECT_EQ(searchState.fingerprintIndex.size(), 6u);
+  EXPECT_EQ(search->index.size(), 6u);
 }
 
 TEST_F(CollisionTest, FilesSharingOnlyTheCrcAreNoCopies) {
@@ -53,10 +53,10 @@ TEST_F(CollisionTest, FilesSharingOnlyTheCrcAreNoCopies) {
 
   EXPECT_FALSE(AddFile("first.c", first));
   EXPECT_FALSE(AddFile("second.c", second));
-  ASSERT_EQ(searchState.files.size(), 2u);
-  EXPECT_EQ(searchState.files[0].wholeFileCrc, searchState.files[1].wholeFileCrc);
-  EXPECT_EQ(searchState.statistics.excludedCount(), 0);
-  EXPECT_EQ(searchState.statistics.processedFiles, 2);
+  ASSERT_EQ(results().files.size(), 2u);
+  EXPECT_EQ(results().files[0].wholeFileCrc, results().files[1].wholeFileCrc);
+  EXPECT_EQ(results().statistics.excludedCount(), 0);
+  EXPECT_EQ(results().statistics.processedFiles, 2);
   // A real copy of either is still found.
   EXPECT_TRUE(AddFile("third.c", second));
   EXPECT_EQ(ExcludedText(),

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_state.h"
+#include "search/search.h"
 #include "search_test_fixture.h"
 
 namespace krov {
@@ -20,8 +20,8 @@ TEST_F(DataSetTest, ThreeCopiesOfABlockMakeOneDataSet) {
   AddFile("A.c", Join(Unique("a", 2), Block("x")));
   AddFile("B.c", Join(Unique("b", 4), Block("x")));
   AddFile("C.c", Join(Unique("c", 1), Block("x")));
-  ASSERT_EQ(searchState.dataSets.size(), 1u);
-  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(results().dataSets.size(), 1u);
+  const DataSet& set = results().dataSets.begin()->second;
   ASSERT_EQ(set.places.size(), 3u);
   EXPECT_EQ(set.places[0].fileIndex, 1);
   EXPECT_EQ(set.places[1].fileIndex, 0);
@@ -32,8 +32,8 @@ TEST_F(DataSetTest, ThreeCopiesOfABlockMakeOneDataSet) {
 TEST_F(DataSetTest, PlacesOfOneFileAtLeastNApart) {
   // The same block twice in one file, its copies N units apart.
   AddFile("twice.c", Join(Join(Block("x"), Unique("gap", 1)), Block("x")));
-  ASSERT_EQ(searchState.dataSets.size(), 1u);
-  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(results().dataSets.size(), 1u);
+  const DataSet& set = results().dataSets.begin()->second;
   ASSERT_EQ(set.places.size(), 2u);
   EXPECT_EQ(set.places[0].unitIndex, 10);
   EXPECT_EQ(set.places[1].unitIndex, 0);
@@ -47,7 +47,7 @@ TEST_F(DataSetTest, AddPlaceSkipsPlacesThatStartTooClose) {
   place.unitIndex = 40;
   place.chars = 10;
   place.group = 0;
-  AddPlace(set, place);
+  AddPlace(set, place, 8);
   const struct {
     int32_t fileIndex;
     int32_t unitIndex;
@@ -62,7 +62,7 @@ TEST_F(DataSetTest, AddPlaceSkipsPlacesThatStartTooClose) {
     place.unitIndex = c.unitIndex;
     place.chars = c.chars;
     place.group = 1;
-    AddPlace(set, place);
+    AddPlace(set, place, 8);
     if (c.added) ++expectedCount;
     EXPECT_EQ(set.places.size(), expectedCount);
   }
@@ -88,14 +88,14 @@ TEST_F(DataSetTest, ManyPlacesKeepTheOverlapRule) {
   for (const auto& o : offered) {
     place.fileIndex = o.first;
     place.unitIndex = o.second;
-    AddPlace(set, place);
+    AddPlace(set, place, 8);
   }
   ASSERT_EQ(set.places.size(), 120u);
   for (const auto& o : offered) {
     for (int32_t d = -7; d <= 7; ++d) {
       place.fileIndex = o.first;
       place.unitIndex = o.second + d;
-      AddPlace(set, place);
+      AddPlace(set, place, 8);
     }
   }
   EXPECT_EQ(set.places.size(), 120u);
@@ -103,7 +103,7 @@ TEST_F(DataSetTest, ManyPlacesKeepTheOverlapRule) {
   for (const auto& p : {std::make_pair(0, 320), std::make_pair(2, -8), std::make_pair(3, 4)}) {
     place.fileIndex = p.first;
     place.unitIndex = p.second;
-    AddPlace(set, place);
+    AddPlace(set, place, 8);
   }
   EXPECT_EQ(set.places.size(), 123u);
 }
@@ -114,18 +114,18 @@ TEST_F(DataSetTest, SourceFilterKeepsOnlySetsJoiningBothGroups) {
   AddFile("s2.c", Block("suspicious only"), 0);
   AddFile("p1.c", Join(Block("both"), Block("source only")), 1);
   AddFile("p2.c", Block("source only"), 1);
-  ASSERT_EQ(searchState.dataSets.size(), 3u);
+  ASSERT_EQ(results().dataSets.size(), 3u);
 
-  activeSettings.sourcePathStart = 0;
-  OrderDataSets();
-  EXPECT_EQ(searchState.reportOrder.size(), 3u);
-  EXPECT_EQ(searchState.statistics.fragmentCount, 6);
+  settings.sourcePathStart = 0;
+  OrderDataSets(results(), settings);
+  EXPECT_EQ(results().reportOrder.size(), 3u);
+  EXPECT_EQ(results().statistics.fragmentCount, 6);
 
-  activeSettings.sourcePathStart = 2;
-  OrderDataSets();
-  ASSERT_EQ(searchState.reportOrder.size(), 1u);
-  EXPECT_EQ(searchState.statistics.fragmentCount, 2);
-  const DataSet& kept = *searchState.reportOrder[0];
+  settings.sourcePathStart = 2;
+  OrderDataSets(results(), settings);
+  ASSERT_EQ(results().reportOrder.size(), 1u);
+  EXPECT_EQ(results().statistics.fragmentCount, 2);
+  const DataSet& kept = *results().reportOrder[0];
   EXPECT_EQ(kept.places[0].fileIndex, 2);
   EXPECT_EQ(kept.places[1].fileIndex, 0);
 }
@@ -157,35 +157,35 @@ TEST_F(DataSetTest, DataSetsInMoreFilesThanTheLimitAreLeftOutAndCounted) {
   AddFile("b.c", Join(Join(Block("twice"), Unique("b", 1)), Block("twice")));
   AddFile("c.c", Join(Unique("c", 1), Block("wide")));
   AddFile("d.c", Join(Unique("d", 1), Block("wide")));
-  searchState.statistics.processedFiles = 4;
-  ASSERT_EQ(searchState.dataSets.size(), 2u);
+  results().statistics.processedFiles = 4;
+  ASSERT_EQ(results().dataSets.size(), 2u);
 
-  activeSettings.maxFiles = 2;
-  OrderDataSets();
-  ASSERT_EQ(searchState.reportOrder.size(), 1u);
-  EXPECT_FALSE(InMoreFilesThan(*searchState.reportOrder[0], 2));
-  EXPECT_EQ(searchState.reportOrder[0]->places.size(), 3u);
-  EXPECT_EQ(searchState.statistics.fragmentCount, 3);
-  EXPECT_EQ(searchState.statistics.widespreadDataSets, 1);
-  EXPECT_EQ(searchState.statistics.fileLimit, 2);
+  settings.maxFiles = 2;
+  OrderDataSets(results(), settings);
+  ASSERT_EQ(results().reportOrder.size(), 1u);
+  EXPECT_FALSE(InMoreFilesThan(*results().reportOrder[0], 2));
+  EXPECT_EQ(results().reportOrder[0]->places.size(), 3u);
+  EXPECT_EQ(results().statistics.fragmentCount, 3);
+  EXPECT_EQ(results().statistics.widespreadDataSets, 1);
+  EXPECT_EQ(results().statistics.fileLimit, 2);
 
   // 74 percent of four files is two files; 100 percent keeps everything.
-  activeSettings.maxFiles = -1;
-  activeSettings.maxSharePercent = 74;
-  OrderDataSets();
-  EXPECT_EQ(searchState.reportOrder.size(), 1u);
-  activeSettings.maxSharePercent = 100;
-  OrderDataSets();
-  EXPECT_EQ(searchState.reportOrder.size(), 2u);
-  EXPECT_EQ(searchState.statistics.widespreadDataSets, 0);
+  settings.maxFiles = -1;
+  settings.maxSharePercent = 74;
+  OrderDataSets(results(), settings);
+  EXPECT_EQ(results().reportOrder.size(), 1u);
+  settings.maxSharePercent = 100;
+  OrderDataSets(results(), settings);
+  EXPECT_EQ(results().reportOrder.size(), 2u);
+  EXPECT_EQ(results().statistics.widespreadDataSets, 0);
 
   // What -p drops is not counted as left out for being widespread.
-  activeSettings.maxSharePercent = -1;
-  activeSettings.maxFiles = 1;
-  activeSettings.sourcePathStart = 4;
-  OrderDataSets();
-  EXPECT_EQ(searchState.reportOrder.size(), 0u);
-  EXPECT_EQ(searchState.statistics.widespreadDataSets, 0);
+  settings.maxSharePercent = -1;
+  settings.maxFiles = 1;
+  settings.sourcePathStart = 4;
+  OrderDataSets(results(), settings);
+  EXPECT_EQ(results().reportOrder.size(), 0u);
+  EXPECT_EQ(results().statistics.widespreadDataSets, 0);
 }
 
 DataSet MakeSet(int32_t totalChars, size_t places, int32_t chars, int32_t fileIndex,
@@ -226,11 +226,11 @@ TEST_F(DataSetTest, ReportOrderFollowsTheSortKeys) {
   AddFile("a.c", Join(Join(Block("short"), Unique("a", 1)), Join(Block("long"), Block("longer"))));
   AddFile("b.c", Join(Block("long"), Block("longer")));
   AddFile("c.c", Block("short"));
-  OrderDataSets();
-  ASSERT_EQ(searchState.reportOrder.size(), 2u);
-  EXPECT_GT(searchState.reportOrder[0]->totalChars, searchState.reportOrder[1]->totalChars);
-  EXPECT_EQ(searchState.reportOrder[0]->places[0].fileIndex, 1);
-  EXPECT_EQ(searchState.reportOrder[1]->places[0].fileIndex, 2);
+  OrderDataSets(results(), settings);
+  ASSERT_EQ(results().reportOrder.size(), 2u);
+  EXPECT_GT(results().reportOrder[0]->totalChars, results().reportOrder[1]->totalChars);
+  EXPECT_EQ(results().reportOrder[0]->places[0].fileIndex, 1);
+  EXPECT_EQ(results().reportOrder[1]->places[0].fileIndex, 2);
 }
 
 }  // namespace

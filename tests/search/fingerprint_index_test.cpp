@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <new>
 #include <random>
 
 #include "search/block.h"
 #include "search/crc_key.h"
 #include "search/finish_file.h"
 #include "search/ring_buffer.h"
-#include "search/search_state.h"
+#include "search/search.h"
 #include "search_test_fixture.h"
 
 namespace krov {
@@ -35,11 +33,11 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
   std::mt19937 random(11);
   std::map<CrcKey, Fingerprint> reference;
   for (int f = 0; f < 60; ++f) {
-    const int32_t index = static_cast<int32_t>(searchState.files.size());
+    const int32_t index = static_cast<int32_t>(results().files.size());
     FileRecord record;
     record.path = "/src/f" + std::to_string(f);
     record.name = "f";
-    searchState.files.push_back(record);
+    results().files.push_back(record);
     const uint8_t group = static_cast<uint8_t>(f % 2);
     RingBuffer rb(index, settings, group);
     const bool copy = f % 10 == 9;
@@ -60,28 +58,28 @@ TEST_F(FingerprintIndexTest, HoldsTheFirstWindowOfEachTextLikeAMap) {
     for (size_t w = 0; w < rb.fingerprintCount(); ++w) {
       windows.emplace_back(CrcKey{rb.fingerprint(w).crc, rb.fingerprintCheck(w)}, rb.fingerprint(w));
     }
-    if (FinishFile(rb)) continue;
+    if (FinishFile(*search, rb)) continue;
     for (const auto& window : windows) reference.emplace(window.first, window.second);
   }
-  CommitPendingWindows();
+  CommitPendingWindows(*search);
   // Six copies, and the second file without units (a copy of the first).
-  EXPECT_EQ(searchState.statistics.excludedCount(), 7);
+  EXPECT_EQ(results().statistics.excludedCount(), 7);
   ASSERT_GT(reference.size(), 20000u);
-  EXPECT_EQ(searchState.fingerprintIndex.size(), reference.size());
+  EXPECT_EQ(search->index.size(), reference.size());
   for (const auto& entry : reference) {
     Fingerprint found;
-    ASSERT_TRUE(searchState.fingerprintIndex.find(entry.first, found));
+    ASSERT_TRUE(search->index.find(entry.first, found));
     ASSERT_TRUE(SameFingerprint(found, entry.second))
         << "file " << entry.second.fileIndex << " unit " << entry.second.unitIndex;
     CrcKey other = entry.first;
     other.check ^= 1;
-    EXPECT_FALSE(searchState.fingerprintIndex.find(other, found));
+    EXPECT_FALSE(search->index.find(other, found));
   }
 
-  searchState.clear();
+  search->clear();
   Fingerprint found;
-  EXPECT_EQ(searchState.fingerprintIndex.size(), 0u);
-  EXPECT_FALSE(searchState.fingerprintIndex.find(reference.begin()->first, found));
+  EXPECT_EQ(search->index.size(), 0u);
+  EXPECT_FALSE(search->index.find(reference.begin()->first, found));
 }
 
 // Batches big enough to be shared out among threads, with texts met again
@@ -129,37 +127,27 @@ TEST(FingerprintIndexThreads, LookUpsOnAnyNumberOfThreadsAreThoseOfOne) {
 // them over: whatever the given-back memory then reads as, every unit and
 // check value reaches the index whole.
 TEST(FingerprintIndexHugeFile, TakesOverUnitsAndChecksGivenBackOnTheWay) {
-  static size_t mostGivenBack = 0;
-  SetBlockSource(BlockSource{
-      [](size_t bytes) {
-        void* memory = std::calloc(bytes, 1);
-        if (memory == nullptr) throw std::bad_alloc();
-        return memory;
-      },
-      [](void* memory, size_t) { std::free(memory); }, nullptr,
-      [](void* memory, size_t, size_t newBytes) {
-        void* grown = std::realloc(memory, newBytes);
-        if (grown == nullptr) throw std::bad_alloc();
-        return grown;
-      },
-      // Stricter than the system, whose pages read as zero: garbage.
-      [](void* memory, size_t bytes) {
-        std::memset(memory, 0xAB, bytes);
-        mostGivenBack = std::max(mostGivenBack, bytes);
-      }});
+  // Stricter than the system, whose pages read as zero: what is given back
+  // reads as garbage.
+  class GarbageBehind : public BlockSource {
+   public:
+    void discardFront(void* memory, size_t bytes) override {
+      std::memset(memory, 0xAB, bytes);
+      mostGivenBack = std::max(mostGivenBack, bytes);
+    }
+    size_t mostGivenBack = 0;
+  } blocks;
   // Past two steps of giving back, not a whole number of them.
   constexpr uint32_t kUnits = (uint32_t{1} << 23) + 1000;
-  GrowingArray<UnitPlace> units;
-  GrowingArray<uint64_t> checks;
+  GrowingArray<UnitPlace> units(blocks);
+  GrowingArray<uint64_t> checks(blocks);
   for (uint32_t u = 0; u < kUnits; ++u) {
     units.push_back(UnitPlace{int64_t{u} * 3, static_cast<int32_t>(u / 2 + 1), u * 2});
     checks.push_back(uint64_t{u} * 0x9E3779B97F4A7C15u);
   }
   FingerprintIndex index;
   index.addFile(0, 1, 1, units, kUnits * 2, checks);
-  SetBlockSource(BlockSource{[](size_t bytes) { return std::calloc(bytes, 1); },
-                             [](void* memory, size_t) { std::free(memory); }});
-  EXPECT_GT(mostGivenBack, size_t{100} << 20);
+  EXPECT_GT(blocks.mostGivenBack, size_t{100} << 20);
   for (uint32_t u = 0; u < kUnits; ++u) {
     ASSERT_EQ(index.checkAt(u), uint64_t{u} * 0x9E3779B97F4A7C15u) << u;
     const Fingerprint window = index.windowAt(u, 0);
@@ -208,7 +196,7 @@ TEST_F(FingerprintIndexTest, KeepsOffsetsLinesAndCharsWhole) {
   for (const auto& file : files) {
     FileRecord record;
     record.path = "/src/f" + std::to_string(index);
-    searchState.files.push_back(record);
+    results().files.push_back(record);
     RingBuffer rb(index, settings, 1);
     for (const Unit& u : file) {
       // Distinct texts, so that each window is the first with its text.
@@ -220,16 +208,16 @@ TEST_F(FingerprintIndexTest, KeepsOffsetsLinesAndCharsWhole) {
       EXPECT_EQ(rb.fingerprint(w).offset, file[w].offset);
       windows.emplace_back(CrcKey{rb.fingerprint(w).crc, rb.fingerprintCheck(w)}, rb.fingerprint(w));
     }
-    ASSERT_FALSE(FinishFile(rb));
+    ASSERT_FALSE(FinishFile(*search, rb));
     ++index;
   }
-  CommitPendingWindows();
+  CommitPendingWindows(*search);
   size_t windowCount = 0;
   for (const auto& file : files) windowCount += file.size() - 1;
   ASSERT_EQ(windows.size(), windowCount);
   for (const auto& window : windows) {
     Fingerprint found;
-    ASSERT_TRUE(searchState.fingerprintIndex.find(window.first, found));
+    ASSERT_TRUE(search->index.find(window.first, found));
     EXPECT_EQ(found.offset, window.second.offset) << "unit " << window.second.unitIndex;
     EXPECT_TRUE(SameFingerprint(found, window.second))
         << "file " << window.second.fileIndex << " unit " << window.second.unitIndex;

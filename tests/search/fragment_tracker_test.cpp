@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <thread>
 
 #include "search/block.h"
-#include "search/search_state.h"
+#include "search/search.h"
 #include "search_test_fixture.h"
 
 namespace krov {
@@ -32,8 +31,8 @@ TEST_F(FragmentTest, CommonBlockOfTenUnitsIsOneFragment) {
   AddFile("a.c", Join(Join(Unique("a", 5), block), Unique("a2", 3)));
   AddFile("b.c", Join(Join(Unique("b", 3), block), Unique("b2", 2)));
 
-  ASSERT_EQ(searchState.dataSets.size(), 1u);
-  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(results().dataSets.size(), 1u);
+  const DataSet& set = results().dataSets.begin()->second;
   ASSERT_EQ(set.places.size(), 2u);
   const Fingerprint& inB = set.places[0];
   const Fingerprint& inA = set.places[1];
@@ -62,8 +61,8 @@ TEST_F(FragmentTest, LineSpansCountLinesNotUnits) {
   }
   AddFile("a.c", Join(Unique("a", 2), spaced));
   AddFile("b.c", spaced);
-  ASSERT_EQ(searchState.dataSets.size(), 1u);
-  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(results().dataSets.size(), 1u);
+  const DataSet& set = results().dataSets.begin()->second;
   ASSERT_EQ(set.places.size(), 2u);
   EXPECT_EQ(set.places[0].line, 1);
   EXPECT_EQ(set.places[0].lineCount, 15);
@@ -75,8 +74,8 @@ TEST_F(FragmentTest, RepeatedTextPairsWithItsFirstOccurrence) {
   // 24 equal lines: windows 1 to 7 share units with window 0; 8 to 16 each
   // match window 0 on their own, and one data set keeps 8, 0 and 16.
   AddFile("same.c", std::vector<std::string>(24, "x = x + 1;"));
-  ASSERT_EQ(searchState.dataSets.size(), 1u);
-  const DataSet& set = searchState.dataSets.begin()->second;
+  ASSERT_EQ(results().dataSets.size(), 1u);
+  const DataSet& set = results().dataSets.begin()->second;
   ASSERT_EQ(set.places.size(), 3u);
   const int32_t expected[] = {8, 0, 16};
   for (size_t i = 0; i < 3; ++i) {
@@ -101,7 +100,7 @@ TEST_F(FragmentTest, OverlapRuleInOneFile) {
                {4, 20, false}, {5, 20, true},  {5, 21, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fileIndex << ":" << c.unitIndex);
-    FragmentTracker tracker(settings);
+    FragmentTracker tracker(settings, results().dataSets);
     Fingerprint window = old;
     window.fileIndex = c.fileIndex;
     window.unitIndex = c.unitIndex;
@@ -120,7 +119,6 @@ TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
   const auto run = [this](bool lookUpEachFile, int32_t jobs, int padding) {
     Reset(4);
     settings.jobs = jobs;
-    activeSettings = settings;
     std::vector<std::string> base = Unique("base", 30);
     if (padding == 0) AddFile("base.c", base, kBaseGroup, -1, lookUpEachFile);
     for (int f = 0; f < 40; ++f) {
@@ -134,9 +132,9 @@ TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
       AddFile("f" + std::to_string(f) + ".c", units, static_cast<uint8_t>(f % 2), -1,
               lookUpEachFile);
     }
-    CommitPendingWindows();
+    CommitPendingWindows(*search);
     std::vector<std::string> sets;
-    for (const auto& entry : searchState.dataSets) {
+    for (const auto& entry : results().dataSets) {
       std::string set = std::to_string(entry.first.crc) + ":";
       for (const Fingerprint& p : entry.second.places) {
         set += " " + std::to_string(p.fileIndex) + "/" + std::to_string(p.unitIndex) + "+" +
@@ -158,26 +156,34 @@ TEST_F(FragmentTest, OneBatchGivesTheDataSetsOfOneFileAtATime) {
   EXPECT_EQ(run(false, 3, 5000), padded);
 }
 
+// Blocks of 2 MiB and more (the look-ups' tables, the index's chunks) that
+// only the thread which made the source can take while it is failing.
+class BlocksOfOneThread : public BlockSource {
+ public:
+  void* allocate(size_t bytes) override {
+    if (failing && std::this_thread::get_id() != owner) throw std::bad_alloc();
+    return BlockSource::allocate(bytes);
+  }
+  bool failing = true;
+
+ private:
+  const std::thread::id owner = std::this_thread::get_id();
+};
+
+class LookUpFailureTest : public SearchTest {
+ protected:
+  void SetUp() override { Reset(8, blocks); }
+  // The search gives its blocks back to the source: it goes first.
+  void TearDown() override { search.reset(); }
+
+  BlocksOfOneThread blocks;
+};
+
 // A look-up that fails on its own thread fails the commit that waits for
-// it, as one on the committing thread would, and the search state is then
-// given back whole.
-TEST_F(FragmentTest, LookUpFailingOnItsOwnThreadFailsTheCommit) {
-  static std::thread::id committing;
-  committing = std::this_thread::get_id();
-  static void* (*const heapBlock)(size_t) = [](size_t bytes) {
-    void* memory = std::calloc(bytes, 1);
-    if (memory == nullptr) throw std::bad_alloc();
-    return memory;
-  };
-  const auto release = [](void* memory, size_t) { std::free(memory); };
-  // Only the look-ups' tables (2 MiB and more) come from the block source.
-  SetBlockSource(BlockSource{[](size_t bytes) {
-                               if (std::this_thread::get_id() != committing) throw std::bad_alloc();
-                               return heapBlock(bytes);
-                             },
-                             release});
+// it, as one on the committing thread would, and the search is then given
+// back whole.
+TEST_F(LookUpFailureTest, LookUpFailingOnItsOwnThreadFailsTheCommit) {
   settings.jobs = 2;
-  activeSettings = settings;
   // A shard's table reaches 2 MiB at some 100,000 texts of its own; here
   // each of the 16 has 125,000.
   EXPECT_THROW(
@@ -186,16 +192,16 @@ TEST_F(FragmentTest, LookUpFailingOnItsOwnThreadFailsTheCommit) {
           AddFile("f" + std::to_string(f) + ".c", Unique("f" + std::to_string(f), 50000),
                   1, -1, false);
         }
-        CommitPendingWindows();
+        CommitPendingWindows(*search);
       },
       std::bad_alloc);
-  searchState.clear();
-  SetBlockSource(BlockSource{heapBlock, release});
-  EXPECT_EQ(searchState.fingerprintIndex.size(), 0u);
+  search->clear();
+  blocks.failing = false;
+  EXPECT_EQ(search->index.size(), 0u);
   const std::vector<std::string> block = Block(12);
   AddFile("a.c", Join(Unique("a", 3), block));
   AddFile("b.c", Join(Unique("b", 5), block));
-  EXPECT_EQ(searchState.dataSets.size(), 1u);
+  EXPECT_EQ(results().dataSets.size(), 1u);
 }
 
 // A file with more windows than a batch is looked up in parts: a copied
@@ -214,8 +220,8 @@ TEST_F(FragmentTest, FileLookedUpInPartsKeepsItsFragments) {
   big = Join(big, Unique("b3", 20));
   AddFile("b.c", big);
 
-  ASSERT_EQ(searchState.dataSets.size(), 2u);
-  for (const auto& entry : searchState.dataSets) {
+  ASSERT_EQ(results().dataSets.size(), 2u);
+  for (const auto& entry : results().dataSets) {
     const DataSet& set = entry.second;
     ASSERT_EQ(set.places.size(), 2u);
     const Fingerprint& later = set.places[0];
@@ -237,8 +243,8 @@ TEST_F(FragmentTest, FileLookedUpInPartsKeepsItsFragments) {
 TEST_F(FragmentTest, NothingMatchesNothingFlushes) {
   AddFile("a.c", Unique("a", 20));
   AddFile("b.c", Unique("b", 20));
-  EXPECT_TRUE(searchState.dataSets.empty());
-  EXPECT_EQ(searchState.fingerprintIndex.size(), 26u);
+  EXPECT_TRUE(results().dataSets.empty());
+  EXPECT_EQ(search->index.size(), 26u);
 }
 
 }  // namespace

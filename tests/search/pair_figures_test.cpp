@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "search/search_state.h"
+#include "search/search_results.h"
 
 namespace krov {
 namespace {
@@ -42,7 +42,7 @@ class PairFiguresTest : public testing::Test {
     return ComputeFilePairs(state, sourcesGiven);
   }
 
-  SearchState state;
+  SearchResults state;
   std::vector<DataSet> sets;
 };
 

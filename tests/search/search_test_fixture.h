@@ -1,43 +1,48 @@
 #pragma once
-// A clean search state and a way to read a file's units straight into it.
+// A search of its own for each test, and a way to read a file's units
+// straight into it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/settings.h"
 #include "report/exclusion_text.h"
+#include "search/block.h"
 #include "search/finish_file.h"
 #include "search/ring_buffer.h"
-#include "search/search_state.h"
+#include "search/search.h"
 
 namespace krov {
 
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(8); }
-  void TearDown() override { searchState.clear(); }
 
-  void Reset(int32_t n) {
-    searchState.clear();
-    searchState.statistics = RunStatistics();
+  // A new search with default settings but N, its blocks from `blocks`.
+  // The search reads `settings` as the test changes them.
+  void Reset(int32_t n, BlockSource& blocks = HeapBlocks()) {
+    search.reset();
     settings = Settings();
     settings.minMatchUnits = n;
-    activeSettings = settings;
+    search = std::make_unique<Search>(settings, blocks);
   }
+
+  SearchResults& results() { return search->results; }
 
   // Admits a file "/src/<name>" whose units are `units`, one per line, and
   // finishes it, its windows looked up at once unless `lookUpNow` is false;
   // returns what FinishFile returned.
   bool AddFile(const std::string& name, const std::vector<std::string>& units,
                uint8_t group = 1, int32_t submission = -1, bool lookUpNow = true) {
-    const int32_t index = static_cast<int32_t>(searchState.files.size());
+    const int32_t index = static_cast<int32_t>(results().files.size());
     FileRecord record;
     record.path = "/src/" + name;
     record.name = name;
     record.group = group;
     record.submission = submission;
-    searchState.files.push_back(record);
+    results().files.push_back(record);
     RingBuffer rb(index, settings, group);
     int32_t offset = 0;
     int32_t line = 1;
@@ -45,15 +50,15 @@ class SearchTest : public ::testing::Test {
       rb.pushUnit(line++, offset, unit.data(), static_cast<int32_t>(unit.size()));
       offset += static_cast<int32_t>(unit.size()) + 1;
     }
-    const bool copy = FinishFile(rb);
-    if (lookUpNow) CommitPendingWindows();
+    const bool copy = FinishFile(*search, rb);
+    if (lookUpNow) CommitPendingWindows(*search);
     return copy;
   }
 
   // The exclusions as the text report lists them, each line ended by CR LF.
-  static std::string ExcludedText() {
+  std::string ExcludedText() {
     std::string text;
-    for (const Exclusion& e : searchState.statistics.exclusions) text += ExclusionLine(e) + "\r\n";
+    for (const Exclusion& e : results().statistics.exclusions) text += ExclusionLine(e) + "\r\n";
     return text;
   }
 
@@ -69,13 +74,14 @@ class SearchTest : public ::testing::Test {
     return a;
   }
 
-  std::vector<const DataSet*> DataSets() const {
+  std::vector<const DataSet*> DataSets() {
     std::vector<const DataSet*> all;
-    for (const auto& entry : searchState.dataSets) all.push_back(&entry.second);
+    for (const auto& entry : results().dataSets) all.push_back(&entry.second);
     return all;
   }
 
   Settings settings;
+  std::unique_ptr<Search> search;  // after the settings it reads
 };
 
 }  // namespace krov

@@ -27,8 +27,8 @@ class SubmissionsTest : public SearchTest {
   }
 
   int32_t NewSubmission() {
-    searchState.submissions.push_back("/class/s" + std::to_string(searchState.submissions.size()));
-    return static_cast<int32_t>(searchState.submissions.size() - 1);
+    results().submissions.push_back("/class/s" + std::to_string(results().submissions.size()));
+    return static_cast<int32_t>(results().submissions.size() - 1);
   }
 };
 
@@ -40,7 +40,7 @@ TEST_F(SubmissionsTest, BaseTextNeitherStartsNorEndsAPlace) {
     SCOPED_TRACE(withBase ? "with base" : "without base");
     Reset(8);
     if (withBase) AddFile("template.c", handedOut, kBaseGroup);
-    const int32_t first = static_cast<int32_t>(searchState.files.size());
+    const int32_t first = static_cast<int32_t>(results().files.size());
     // The copied text runs into the template and out of it again.
     AddFile("a.c", Join(Join(Join(Unique("a", 3), before), handedOut), after));
     AddFile("b.c", Join(Join(Join(Unique("b", 5), before), handedOut), after));
@@ -69,10 +69,10 @@ TEST_F(SubmissionsTest, AWholeFileCopyAcrossSubmissionsIsAPairOfItsFullText) {
   AddFile("main.c", Join(Unique("cid", 30), Unique("shared", 10)), 1, cid);
   // Two files of one submission are never a pair.
   AddFile("extra.c", Join(Unique("cid-extra", 4), Unique("shared", 10)), 1, cid);
-  OrderDataSets();
-  ComputePairs(searchState, false);
-  ASSERT_TRUE(searchState.pairsOfSubmissions);
-  ASSERT_EQ(searchState.copies.size(), 1u);
+  OrderDataSets(results(), settings);
+  ComputePairs(results(), false);
+  ASSERT_TRUE(results().pairsOfSubmissions);
+  ASSERT_EQ(results().copies.size(), 1u);
 
   struct Expected {
     int32_t a, b;
@@ -83,10 +83,10 @@ TEST_F(SubmissionsTest, AWholeFileCopyAcrossSubmissionsIsAPairOfItsFullText) {
       {ann, cid, 10, 20, 30, 54},
       {bob, cid, 10, 20, 30, 54},
   };
-  ASSERT_EQ(searchState.pairs.size(), 3u);
+  ASSERT_EQ(results().pairs.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    const FilePair& p = searchState.pairs[i];
+    const FilePair& p = results().pairs[i];
     EXPECT_EQ(p.fileA, expected[i].a);
     EXPECT_EQ(p.fileB, expected[i].b);
     EXPECT_EQ(p.sharedUnitsA, expected[i].sharedA);
@@ -94,8 +94,8 @@ TEST_F(SubmissionsTest, AWholeFileCopyAcrossSubmissionsIsAPairOfItsFullText) {
     EXPECT_EQ(p.unitsA, expected[i].unitsA);
     EXPECT_EQ(p.unitsB, expected[i].unitsB);
   }
-  EXPECT_DOUBLE_EQ(searchState.pairs[0].similarity, 1.0);
-  EXPECT_DOUBLE_EQ(searchState.pairs[1].similarity, 30.0 / 84.0);
+  EXPECT_DOUBLE_EQ(results().pairs[0].similarity, 1.0);
+  EXPECT_DOUBLE_EQ(results().pairs[1].similarity, 30.0 / 84.0);
 }
 
 TEST_F(SubmissionsTest, WithSourcesACopyPairsOnlyAcrossGroups) {
@@ -106,10 +106,10 @@ TEST_F(SubmissionsTest, WithSourcesACopyPairsOnlyAcrossGroups) {
   AddFile("main.c", text, 0, ann);
   AddFile("main.c", text, 0, bob);   // a suspect copying a suspect
   AddFile("main.c", text, 1, old);   // last year's file, a source
-  OrderDataSets();
-  ComputePairs(searchState, true);
-  ASSERT_EQ(searchState.pairs.size(), 2u);
-  for (const FilePair& p : searchState.pairs) {
+  OrderDataSets(results(), settings);
+  ComputePairs(results(), true);
+  ASSERT_EQ(results().pairs.size(), 2u);
+  for (const FilePair& p : results().pairs) {
     EXPECT_EQ(p.fileB, old);
     EXPECT_DOUBLE_EQ(p.similarity, 1.0);
   }
