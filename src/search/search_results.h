@@ -32,7 +32,7 @@ struct FileRecord {
 struct WholeFileCopy {
   int32_t original = -1;    // file table index of the file it repeats
   int32_t submission = -1;  // the copy's own submission
-  int32_t units = 0;
+  int32_t units = 0;        // the original's: the copy is counted in its units
   int32_t lines = 0;
   uint8_t group = 0;
 };
