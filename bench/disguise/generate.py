@@ -3,7 +3,10 @@
 solutions of a few tasks, and plagiarised versions of some of them with graded
 disguises, to measure how well krov finds copies that were changed.
 
-usage: generate.py OUT_DIR [--seed N] [--honest N] [--originals N] [--tasks N]
+usage: generate.py OUT_DIR [--seed N] [--honest N] [--originals N] [--tasks N] [--levels N]
+                   [--langs c,java]
+
+A class of 4,000 for timing: --langs c --tasks 1 --honest 3820 --originals 30
 
 OUT_DIR/<lang>/<task>/<id>/<file>  one program per folder (one submission each)
 OUT_DIR/labels.csv                 file,lang,task,kind,original,level
@@ -487,6 +490,7 @@ class Program:
         self.names = pick_names(r, roles)
         self.seed = r.random()
         self.on_top = []
+        self.handout = False
 
     # -- text of expressions and statements --
 
@@ -698,6 +702,8 @@ class Program:
             out.append("public class %s {" % self.names["Main"])
         depth = 0 if self.lang == "c" else 1
         funcs = self.all_functions()
+        if self.handout:
+            out.extend(HANDOUT[self.lang])
         if self.lang == "c" and (self.prototypes or self.main_first):
             for t, n, p, _ in funcs:
                 if n != "main":
@@ -731,6 +737,51 @@ class Program:
         if self.lang == "java":
             out.append("}")
         return "\n".join(out) + "\n"
+
+
+# What a teacher hands out with the task, kept as it is by every student:
+# text all submissions share that is no sign of copying.
+HANDOUT = {
+    "c": [
+        "/* Course code: do not change below this line. */",
+        "void print_array(const int values[], int count) {",
+        "    printf(\"[\");",
+        "    for (int k = 0; k < count; k++) {",
+        "        if (k > 0) printf(\", \");",
+        "        printf(\"%d\", values[k]);",
+        "    }",
+        "    printf(\"]\\n\");",
+        "}",
+        "",
+        "int read_count(const char *prompt, int fallback) {",
+        "    int count;",
+        "    printf(\"%s\", prompt);",
+        "    if (scanf(\"%d\", &count) != 1 || count <= 0) return fallback;",
+        "    return count;",
+        "}",
+        "/* Course code ends. */",
+        "",
+    ],
+    "java": [
+        "    /* Course code: do not change below this line. */",
+        "    static void printArray(int[] values) {",
+        "        StringBuilder text = new StringBuilder(\"[\");",
+        "        for (int k = 0; k < values.length; k++) {",
+        "            if (k > 0) text.append(\", \");",
+        "            text.append(values[k]);",
+        "        }",
+        "        System.out.println(text.append(\"]\"));",
+        "    }",
+        "",
+        "    static int readCount(java.util.Scanner in, int fallback) {",
+        "        if (!in.hasNextInt()) return fallback;",
+        "        int count = in.nextInt();",
+        "        return count > 0 ? count : fallback;",
+        "    }",
+        "    /* Course code ends. */",
+        "",
+    ],
+}
 
 
 # ----- disguises -------------------------------------------------------------
@@ -834,16 +885,21 @@ def main():
     ap.add_argument("--originals", type=int, default=6, help="originals copied per task and language")
     ap.add_argument("--tasks", type=int, default=len(TASKS), help="how many of the tasks")
     ap.add_argument("--levels", type=int, default=6, help="disguise levels made (1 to 6)")
+    ap.add_argument("--langs", default="c,java", help="comma-separated: c, java")
+    ap.add_argument("--handout", action="store_true",
+                    help="every program keeps code the teacher handed out (not given to krov as --base)")
     args = ap.parse_args()
     r = random.Random(args.seed)
     rows = []
-    for lang, ext in (("c", "c"), ("java", "java")):
+    for lang in args.langs.split(","):
+        ext = lang
         for task_name in list(TASKS)[:args.tasks]:
             folder = os.path.join(args.out, lang, task_name)
             os.makedirs(folder, exist_ok=True)
             honest = []
             for h in range(args.honest):
                 prog = Program(r, task_name, lang)
+                prog.handout = args.handout
                 fid = "h%03d" % h
                 honest.append((fid, prog))
                 write(folder, fid, ext, prog.render(random.Random(r.random())))
