@@ -21,6 +21,7 @@
 #include "report/sarif_report.h"
 #include "report/text_report.h"
 #include "search/data_set.h"
+#include "search/class_pairs.h"
 #include "search/pair_figures.h"
 
 namespace krov {
@@ -214,7 +215,13 @@ int32_t SearchRun::searchPass() {
     FilterDataSets(results, filterInputs.filter);
     // Only reports that rank pairs pay for them; pairs are made of the data
     // sets reported, so after the filters.
-    if (PairsWanted(settings)) ComputePairs(results, settings.sourcePathStart != 0);
+    if (PairsWanted(settings)) {
+      if (settings.classWork) {
+        ComputeClassPairs(results, settings.sourcePathStart != 0, WindowUnits(settings));
+      } else {
+        ComputePairs(results, settings.sourcePathStart != 0);
+      }
+    }
     statistics.endClock = ClockMilliseconds();
     writer->summary();
     writer->exclusions();

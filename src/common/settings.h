@@ -99,6 +99,10 @@ struct CoreSettings {
   int32_t maxSharePercent = -1;
   // Lines that only bring in other code (includes, imports) count as no unit.
   bool ignoreImports = false;
+  // --class: pairs ranked for class work (one-to-one matches joined across
+  // small gaps, common ground weighing less); it also sets the matching
+  // that ranks submissions best (ApplyClassWork).
+  bool classWork = false;
 };
 
 struct Settings : CoreSettings {
@@ -126,6 +130,16 @@ inline bool PairsWanted(const CoreSettings& settings) {
 inline int32_t WindowUnits(const CoreSettings& settings) {
   return settings.minMatchUnits < 1 ? 1 : settings.minMatchUnits;
 }
+
+// N under -i when no digits give it: 32 words, 6 for class work.
+inline int32_t WordWindowDefault(const CoreSettings& settings) {
+  return settings.classWork ? 6 : 32;
+}
+
+// What --class sets: words (-i) of N units unless digits give N, names
+// and numbers masked, include and import lines left out, and the pair
+// section's 50 rows unless --pairs gives the rows.
+void ApplyClassWork(CoreSettings& settings);
 
 // Sets the five fields a report-style option controls.
 void ApplyPreset(CoreSettings& settings, ReportType type);

@@ -136,6 +136,10 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     w.Key("maxShare");
     w.Int(s.maxSharePercent);
   }
+  if (s.classWork) {
+    w.Key("class");
+    w.Bool(true);
+  }
   w.EndObject();
 }
 
@@ -307,6 +311,12 @@ class JsonReport final : public ReportWriter {
       writer.Double(p.shareA);
       writer.Key("shareB");
       writer.Double(p.shareB);
+      if (results.pairsWeighted) {
+        writer.Key("weightedShareA");
+        writer.Double(p.weightedShareA);
+        writer.Key("weightedShareB");
+        writer.Double(p.weightedShareB);
+      }
       writer.Key("dataSets");
       writer.Int(p.dataSets);
       writer.Key("longestUnits");

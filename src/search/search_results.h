@@ -51,6 +51,7 @@ struct SearchResults {
   // files, or of submissions when there are submissions.
   std::vector<FilePair> pairs;
   bool pairsOfSubmissions = false;
+  bool pairsWeighted = false;  // class work: the pairs' weighted shares are set
   std::string baseDirectory;
   RunStatistics statistics;
 };

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "search/class_pairs.h"
 #include "search/data_set.h"
 #include "search/pair_figures.h"
 #include "search_test_fixture.h"
@@ -126,24 +127,31 @@ TEST_F(SubmissionsTest, WholeFileCopiesThatBreakLinesElsewhereShareAtMostAll) {
   EXPECT_TRUE(AddFile("Main.java", cidText, 1, cid));
   AddFile("Main.java", Join(Unique("dan", 20), shared), 1, dan);
   OrderDataSets(results(), settings);
-  ComputePairs(results(), false);
   ASSERT_EQ(results().copies.size(), 2u);
-  ASSERT_EQ(results().pairs.size(), 6u);
-  for (const FilePair& p : results().pairs) {
-    SCOPED_TRACE(std::to_string(p.fileA) + " and " + std::to_string(p.fileB));
-    EXPECT_LE(p.sharedUnitsA, p.unitsA);
-    EXPECT_LE(p.sharedUnitsB, p.unitsB);
-    EXPECT_LE(p.shareA, 1.0);
-    EXPECT_LE(p.shareB, 1.0);
-    EXPECT_LE(p.similarity, 1.0);
-  }
-  // The three copies of one text are the best pairs, each alike in full;
-  // Dan's pairs share the function and no more.
-  for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(results().pairs[i].similarity, 1.0);
-  for (size_t i = 3; i < 6; ++i) {
-    EXPECT_EQ(results().pairs[i].fileB, dan);
-    EXPECT_EQ(results().pairs[i].sharedUnitsA, 8);
-    EXPECT_EQ(results().pairs[i].unitsA, 34);
+  for (const bool classWork : {false, true}) {
+    SCOPED_TRACE(classWork ? "class pairs" : "plain pairs");
+    if (classWork) {
+      ComputeClassPairs(results(), false, 4);
+    } else {
+      ComputePairs(results(), false);
+    }
+    ASSERT_EQ(results().pairs.size(), 6u);
+    for (const FilePair& p : results().pairs) {
+      SCOPED_TRACE(std::to_string(p.fileA) + " and " + std::to_string(p.fileB));
+      EXPECT_LE(p.sharedUnitsA, p.unitsA);
+      EXPECT_LE(p.sharedUnitsB, p.unitsB);
+      EXPECT_LE(p.shareA, 1.0);
+      EXPECT_LE(p.shareB, 1.0);
+      EXPECT_LE(p.similarity, 1.0);
+    }
+    // The three copies of one text are the best pairs, each alike in full;
+    // Dan's pairs share the function and no more.
+    for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(results().pairs[i].similarity, 1.0);
+    for (size_t i = 3; i < 6; ++i) {
+      EXPECT_EQ(results().pairs[i].fileB, dan);
+      EXPECT_EQ(results().pairs[i].sharedUnitsA, 8);
+      EXPECT_EQ(results().pairs[i].unitsA, 34);
+    }
   }
 }
 
