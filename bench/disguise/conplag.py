@@ -11,10 +11,12 @@ usage: conplag.py KROV [--data DIR] [--splits LIST] [--markdown] [-- SETTING...]
 A SETTING is the options of one run, as one word: "-i -20 --ignore-identifiers".
 
 ConPlag names no task. Every labelled pair is two solutions of one
-problem, so a connected component of the graph of all labelled pairs (of
-every split: grouping looks at which pairs exist, never at their labels)
-is one problem's submissions, and one run. Each program is written to
-WORK/<task>/<its name>/Main.java; the programs stay outside the project.
+problem, so a connected component of the graph of a split's labelled pairs
+is one problem's submissions, and one run (grouping looks at which pairs
+exist, never at their labels). With --grouping=all the components are those
+of all splits' pairs together: fewer, larger runs, each scoring the pairs of
+every split. Each program is written to WORK/<split>/<task>/<its
+name>/Main.java; the programs stay outside the project.
 """
 import argparse
 import csv
@@ -54,7 +56,8 @@ def load(data):
 
 def tasks(programs, pairs):
     """Connected components of the pair graph: lists of program names."""
-    parent = {name: name for name in programs}
+    names = {a for _, a, _, _ in pairs} | {b for _, _, b, _ in pairs}
+    parent = {name: name for name in names}
 
     def root(x):
         while parent[x] != x:
@@ -65,7 +68,7 @@ def tasks(programs, pairs):
     for _, a, b, _ in pairs:
         parent[root(a)] = root(b)
     groups = {}
-    for name in sorted(programs):
+    for name in sorted(names):
         groups.setdefault(root(name), []).append(name)
     return sorted(groups.values(), key=lambda g: (-len(g), g[0]))
 
@@ -117,6 +120,8 @@ def main():
     ap.add_argument("--work", help="where the programs are written (default: a temporary folder)")
     ap.add_argument("--splits", default=",".join(SPLITS), help="comma-separated; tune on train,validation")
     ap.add_argument("--score", default="similarity", help="the pair figure that ranks (JSON field)")
+    ap.add_argument("--grouping", choices=("split", "all"), default="split",
+                    help="tasks from each split's pairs (default) or from the pairs of all splits")
     ap.add_argument("--markdown", action="store_true")
     argv = sys.argv[1:]
     cut = argv.index("--") if "--" in argv else len(argv)
@@ -125,19 +130,29 @@ def main():
     splits = [s for s in args.splits.split(",") if s]
     settings = args.settings or DEFAULT_SETTINGS
     programs, pairs = load(args.data)
-    groups = tasks(programs, pairs)
+    if args.grouping == "all":
+        runs = [(split, tasks(programs, pairs)) for split in ["all"]]
+    else:
+        runs = [(split, tasks(programs, [p for p in pairs if p[0] == split])) for split in splits]
     with tempfile.TemporaryDirectory() as temp:
         work = args.work or temp
-        folders = write_tasks(work, programs, groups)
-        print("%d programs in %d tasks (largest %d), %d labelled pairs" %
-              (len(programs), len(groups), len(groups[0]), len(pairs)), file=sys.stderr)
+        folders = {}  # task folder -> (split it scores, or "all"; its programs)
+        for split, groups in runs:
+            for folder, names in write_tasks(os.path.join(work, split), programs, groups).items():
+                folders[folder] = (split, names)
+            print("%s: %d programs in %d tasks (largest %d)" %
+                  (split, sum(len(g) for g in groups), len(groups), len(groups[0])), file=sys.stderr)
         header = ["setting"] + ["%s %s" % (s, f) for s in splits for f in ("AUC", "R@1%", "R@5%")]
         rows = []
         for setting in settings:
             scores = {}
-            for folder in folders:
-                scores.update(pair_scores(run_report(args.krov, folder, setting), args.score))
-            result = evaluate(lambda a, b: scores.get(frozenset((a, b)), 0.0), pairs, splits)
+            for folder, (split, _) in folders.items():
+                for key, score in pair_scores(run_report(args.krov, folder, setting), args.score).items():
+                    scores[(split, key)] = score
+            result = {}
+            for split in splits:
+                run = "all" if args.grouping == "all" else split
+                result.update(evaluate(lambda a, b: scores.get((run, frozenset((a, b))), 0.0), pairs, [split]))
             row = [setting] + ["%.3f" % v for s in splits for v in result[s]]
             rows.append(row)
             print(" ".join(row), file=sys.stderr)
