@@ -202,8 +202,8 @@ const std::vector<LongOption>& LongOptions() {
       {"ignore-literals", OptionValue::None, nullptr,
        "every number or character constant matches every other", ApplyIgnoreLiterals},
       {"class", OptionValue::None, nullptr,
-       "rank pairs for class work: -i -6, names, numbers and imports masked, copies "
-       "joined across small edits, common ground weighing less",
+       "rank pairs for class work (-i -6, names, numbers and imports masked, every "
+       "language): copies joined across small edits, common ground weighing less",
        ApplyClass},
       {"exclude", OptionValue::Required, "PATTERN",
        "leave out files and folders that match PATTERN (as in .gitignore)",

@@ -33,6 +33,8 @@ void ApplyClassWork(CoreSettings& settings) {
   settings.ignoreIdentifiers = true;
   settings.ignoreLiterals = true;
   settings.ignoreImports = true;
+  // Classes are taught in every language of the table, Python first.
+  settings.allLanguages = true;
   if (settings.pairRows < 0) settings.pairRows = 50;
 }
 

@@ -137,8 +137,9 @@ inline int32_t WordWindowDefault(const CoreSettings& settings) {
 }
 
 // What --class sets: words (-i) of N units unless digits give N, names
-// and numbers masked, include and import lines left out, and the pair
-// section's 50 rows unless --pairs gives the rows.
+// and numbers masked, include and import lines left out, every language
+// of the table examined, and the pair section's 50 rows unless --pairs
+// gives the rows.
 void ApplyClassWork(CoreSettings& settings);
 
 // Sets the five fields a report-style option controls.

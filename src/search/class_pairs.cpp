@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,8 +46,10 @@ struct Stretch {
 struct PairCover {
   int32_t memberA;
   int32_t memberB;
-  std::vector<Stretch> a;  // shared units of each side, disjoint
+  std::vector<Stretch> a;  // joined stretches of each side (gaps included), disjoint
   std::vector<Stretch> b;
+  std::vector<Stretch> matchedA;  // their matched units alone, disjoint
+  std::vector<Stretch> matchedB;
   std::vector<Stretch> linesA;  // lines of the places the kept matches come from
   std::vector<Stretch> linesB;
   int32_t dataSets = 0;
@@ -336,6 +339,8 @@ class ClassPairs {
       cover.longestUnits = std::max(cover.longestUnits, static_cast<int32_t>(std::max(spanA, spanB)));
       for (const size_t k : chain) {
         const Tile& m = matches[k];
+        cover.matchedA.push_back(Stretch{m.holderA, m.a, int64_t{m.a} + m.units});
+        cover.matchedB.push_back(Stretch{m.holderB, m.b, int64_t{m.b} + m.units});
         cover.linesA.push_back(Stretch{m.holderA, m.placeA->line, int64_t{m.placeA->line} + m.placeA->lineCount});
         cover.linesB.push_back(Stretch{m.holderB, m.placeB->line, int64_t{m.placeB->line} + m.placeB->lineCount});
         cover.longestChars = std::max({cover.longestChars, m.placeA->chars, m.placeB->chars});
@@ -347,8 +352,9 @@ class ClassPairs {
     // A whole text shared with copies is no data set.
     cover.dataSets = static_cast<int32_t>(dataSets.size()) -
                      (!dataSets.empty() && dataSets.front() < 0 ? 1 : 0);
-    MergeStretches(cover.a);
-    MergeStretches(cover.b);
+    for (std::vector<Stretch>* stretches : {&cover.a, &cover.b, &cover.matchedA, &cover.matchedB}) {
+      MergeStretches(*stretches);
+    }
   }
 
   // Each unit's weight: how many members share it (its own, and every
@@ -399,14 +405,25 @@ class ClassPairs {
       }
       return sum;
     };
+    // A gap counts half: the matches around it are in order, but its own
+    // units were not found in the other side. (In full, two honest
+    // solutions a few units apart would tie with whole copies.)
+    const auto shared = [&weightOf](const std::vector<Stretch>& joined, const std::vector<Stretch>& matched) {
+      const double m = weightOf(matched);
+      return m + kClassGapCredit * (weightOf(joined) - m);
+    };
+    const auto sharedUnits = [](std::vector<Stretch>& joined, std::vector<Stretch>& matched) {
+      const int64_t m = UnionLength(matched);
+      return m + static_cast<int64_t>(std::llround(kClassGapCredit * static_cast<double>(UnionLength(joined) - m)));
+    };
     std::vector<FilePair> pairs;
     for (PairCover& cover : covers) {
       if (cover.a.empty()) continue;
       FilePair pair;
       pair.fileA = cover.memberA;
       pair.fileB = cover.memberB;
-      pair.sharedUnitsA = UnionLength(cover.a);
-      pair.sharedUnitsB = UnionLength(cover.b);
+      pair.sharedUnitsA = sharedUnits(cover.a, cover.matchedA);
+      pair.sharedUnitsB = sharedUnits(cover.b, cover.matchedB);
       pair.sharedLinesA = UnionLength(cover.linesA);
       pair.sharedLinesB = UnionLength(cover.linesB);
       pair.unitsA = members.units[static_cast<size_t>(pair.fileA)];
@@ -416,8 +433,8 @@ class ClassPairs {
       pair.longestChars = cover.longestChars;
       pair.shareA = pair.unitsA > 0 ? static_cast<double>(pair.sharedUnitsA) / pair.unitsA : 0;
       pair.shareB = pair.unitsB > 0 ? static_cast<double>(pair.sharedUnitsB) / pair.unitsB : 0;
-      const double sharedA = weightOf(cover.a);
-      const double sharedB = weightOf(cover.b);
+      const double sharedA = shared(cover.a, cover.matchedA);
+      const double sharedB = shared(cover.b, cover.matchedB);
       const double allA = memberWeight[static_cast<size_t>(pair.fileA)];
       const double allB = memberWeight[static_cast<size_t>(pair.fileB)];
       pair.weightedShareA = allA > 0 ? std::min(1.0, sharedA / allA) : 0;

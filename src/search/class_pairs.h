@@ -8,10 +8,10 @@
 //   most one stretch of the other, the longest matches first, so code that
 //   repeats itself (twenty alike branches) is not counted twenty times.
 // - Matches in the same order on both sides, apart by at most a few units
-//   (a statement inserted or changed), join into one stretch, the gap
-//   counted as shared; a stretch shorter than two windows is dropped (an
-//   idiom, not a copy). Stretches are counted wherever they lie, so moved
-//   functions and statements still count.
+//   (a statement inserted or changed), join into one stretch, each unit of
+//   the gap counted as half shared; a stretch shorter than two windows is
+//   dropped (an idiom, not a copy). Stretches are counted wherever they
+//   lie, so moved functions and statements still count.
 // - Common ground counts less: each unit weighs by how many of the run's
 //   submissions share it (itself and those it is paired with over it). Text
 //   in up to a quarter of them (and at least ten) weighs 1, then less and
@@ -23,8 +23,10 @@
 
 namespace krov {
 
-// The gap two matches may leave between them, on each side, and still join.
+// The gap two matches may leave between them, on each side, and still join;
+// and what a unit of such a gap counts for, as against a matched unit.
 constexpr int32_t kClassJoinGap = 10;
+constexpr double kClassGapCredit = 0.5;
 
 // Text shared by more members than this makes no pair on its own: it only
 // adds to pairs that something rarer made (and a run of at most this many

@@ -49,19 +49,21 @@ TEST_F(ClassPairsTest, MatchesAreOneToOneJoinedAcrossSmallGapsAndCountedWherever
     std::vector<std::vector<Fingerprint>> dataSets;
     int64_t sharedA;  // 0: no pair
     int64_t sharedB;
+    double similarity;  // gap units count half, unrounded
   };
   const Case cases[] = {
       {"text repeated in A matches B's one place once",
-       {{Place(0, 0, 20), Place(0, 30, 20), Place(0, 60, 20), Place(1, 10, 20)}}, 20, 20},
-      {"five units inserted in A: one stretch, the gap counted",
-       {{Place(0, 0, 20), Place(1, 0, 20)}, {Place(0, 25, 20), Place(1, 20, 20)}}, 45, 40},
+       {{Place(0, 0, 20), Place(0, 30, 20), Place(0, 60, 20), Place(1, 10, 20)}}, 20, 20, 0.2},
+      {"six units inserted in A: one stretch, the gap counted half",
+       {{Place(0, 0, 20), Place(1, 0, 20)}, {Place(0, 26, 20), Place(1, 20, 20)}}, 43, 40, 0.415},
       {"a gap of more than ten units leaves two stretches",
-       {{Place(0, 0, 20), Place(1, 0, 20)}, {Place(0, 41, 20), Place(1, 20, 20)}}, 40, 40},
-      {"two short matches a unit apart join into one long enough",
-       {{Place(0, 0, 8), Place(1, 30, 8)}, {Place(0, 9, 8), Place(1, 39, 8)}}, 17, 17},
-      {"a lone match shorter than two windows is no copy", {{Place(0, 0, 11), Place(1, 50, 11)}}, 0, 0},
+       {{Place(0, 0, 20), Place(1, 0, 20)}, {Place(0, 41, 20), Place(1, 20, 20)}}, 40, 40, 0.4},
+      {"two short matches two units apart join into one long enough",
+       {{Place(0, 0, 8), Place(1, 30, 8)}, {Place(0, 10, 8), Place(1, 40, 8)}}, 17, 17, 0.17},
+      {"a lone match shorter than two windows is no copy",
+       {{Place(0, 0, 11), Place(1, 50, 11)}}, 0, 0, 0},
       {"moved code counts on both sides",
-       {{Place(0, 0, 20), Place(1, 50, 20)}, {Place(0, 50, 20), Place(1, 0, 20)}}, 40, 40},
+       {{Place(0, 0, 20), Place(1, 50, 20)}, {Place(0, 50, 20), Place(1, 0, 20)}}, 40, 40, 0.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,9 +78,8 @@ TEST_F(ClassPairsTest, MatchesAreOneToOneJoinedAcrossSmallGapsAndCountedWherever
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].sharedUnitsA, c.sharedA);
     EXPECT_EQ(pairs[0].sharedUnitsB, c.sharedB);
-    // Two files alone: nothing is common ground, weighted is plain.
-    EXPECT_DOUBLE_EQ(pairs[0].weightedShareA, pairs[0].shareA);
-    EXPECT_DOUBLE_EQ(pairs[0].similarity, static_cast<double>(c.sharedA + c.sharedB) / 200);
+    // Two files alone: nothing is common ground.
+    EXPECT_DOUBLE_EQ(pairs[0].similarity, c.similarity);
   }
 }
 
