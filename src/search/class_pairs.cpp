@@ -414,7 +414,7 @@ class ClassPairs {
     };
     const auto sharedUnits = [](std::vector<Stretch>& joined, std::vector<Stretch>& matched) {
       const int64_t m = UnionLength(matched);
-      return m + static_cast<int64_t>(std::llround(kClassGapCredit * static_cast<double>(UnionLength(joined) - m)));
+      return static_cast<double>(m) + kClassGapCredit * static_cast<double>(UnionLength(joined) - m);
     };
     std::vector<FilePair> pairs;
     for (PairCover& cover : covers) {
@@ -422,8 +422,11 @@ class ClassPairs {
       FilePair pair;
       pair.fileA = cover.memberA;
       pair.fileB = cover.memberB;
-      pair.sharedUnitsA = sharedUnits(cover.a, cover.matchedA);
-      pair.sharedUnitsB = sharedUnits(cover.b, cover.matchedB);
+      // Shares count half units; the units shown are rounded.
+      const double plainA = sharedUnits(cover.a, cover.matchedA);
+      const double plainB = sharedUnits(cover.b, cover.matchedB);
+      pair.sharedUnitsA = std::llround(plainA);
+      pair.sharedUnitsB = std::llround(plainB);
       pair.sharedLinesA = UnionLength(cover.linesA);
       pair.sharedLinesB = UnionLength(cover.linesB);
       pair.unitsA = members.units[static_cast<size_t>(pair.fileA)];
@@ -431,8 +434,8 @@ class ClassPairs {
       pair.dataSets = cover.dataSets;
       pair.longestUnits = cover.longestUnits;
       pair.longestChars = cover.longestChars;
-      pair.shareA = pair.unitsA > 0 ? static_cast<double>(pair.sharedUnitsA) / pair.unitsA : 0;
-      pair.shareB = pair.unitsB > 0 ? static_cast<double>(pair.sharedUnitsB) / pair.unitsB : 0;
+      pair.shareA = pair.unitsA > 0 ? plainA / static_cast<double>(pair.unitsA) : 0;
+      pair.shareB = pair.unitsB > 0 ? plainB / static_cast<double>(pair.unitsB) : 0;
       const double sharedA = shared(cover.a, cover.matchedA);
       const double sharedB = shared(cover.b, cover.matchedB);
       const double allA = memberWeight[static_cast<size_t>(pair.fileA)];

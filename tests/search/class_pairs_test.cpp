@@ -78,8 +78,10 @@ TEST_F(ClassPairsTest, MatchesAreOneToOneJoinedAcrossSmallGapsAndCountedWherever
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].sharedUnitsA, c.sharedA);
     EXPECT_EQ(pairs[0].sharedUnitsB, c.sharedB);
-    // Two files alone: nothing is common ground.
+    // Two files alone: nothing is common ground, weighted is plain.
     EXPECT_DOUBLE_EQ(pairs[0].similarity, c.similarity);
+    EXPECT_DOUBLE_EQ(pairs[0].weightedShareA, pairs[0].shareA);
+    EXPECT_DOUBLE_EQ(pairs[0].weightedShareB, pairs[0].shareB);
   }
 }
 
