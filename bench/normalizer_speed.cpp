@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
       krov::TextFileReader reader;
       if (reader.open(path.c_str()) != 0) continue;
       CountingSink sink(settings);
-      if (krov::SourceNormalizer().normalize(language, settings, reader, sink) != 0) ++refused;
+      if (krov::SourceNormalizer().normalize(language, settings, reader, sink) !=
+          krov::NormalizeResult::Done) {
+        ++refused;
+      }
       totalBytes += reader.nextPosition();
       reader.close();
       units += sink.units;

@@ -10,7 +10,8 @@ _krov() {
   local languages='c++ java c# vb delphi text python go rust typescript kotlin swift scala php ruby shell sql lua r perl objective-c dart haskell'
   local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --all-languages --pairs --pairs=
     --submissions --base= --ignore-identifiers --ignore-literals --class --exclude= --gitignore --markers
-    --baseline= --write-baseline= --changed-only= --ignore-imports --max-files= --max-share= --help --version'
+    --baseline= --write-baseline= --changed-only= --ignore-imports --max-files= --max-share=
+    --duplication --max-duplication= --help --version'
   local letter_options='-r -p -d -e -l -i -w -m -g -o -u -b -v -a -k -h -? -_ -+'
   COMPREPLY=()
 
@@ -28,7 +29,7 @@ _krov() {
       mapfile -t COMPREPLY < <(compgen -W 'text json sarif html' -- "$cur")
       return 0
       ;;
-    --max-data-sets | --exclude | --max-files | --max-share)
+    --max-data-sets | --exclude | --max-files | --max-share | --max-duplication)
       return 0
       ;;
     --baseline | --write-baseline | --changed-only)

@@ -59,6 +59,33 @@ bool ApplyMaxShare(Settings& settings, const std::string& value, bool) {
   return true;
 }
 
+// A percentage from 0 to 100 with at most two decimals ("5", "2.5"), kept
+// in hundredths so the limit is compared exactly.
+bool ParseHundredths(const std::string& value, int32_t* hundredths) {
+  const size_t point = value.find('.');
+  const std::string whole = value.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : value.substr(point + 1);
+  int32_t units = 0;
+  if (!ParseCount(whole, &units) || units > 100) return false;
+  if (point != std::string::npos && (fraction.empty() || fraction.size() > 2)) return false;
+  int32_t parts = 0;
+  if (!fraction.empty() && !ParseCount(fraction, &parts)) return false;
+  if (fraction.size() == 1) parts *= 10;
+  const int32_t total = units * 100 + parts;
+  if (total > 10000) return false;
+  *hundredths = total;
+  return true;
+}
+
+bool ApplyDuplication(Settings& settings, const std::string&, bool) {
+  settings.showDuplication = true;
+  return true;
+}
+
+bool ApplyMaxDuplication(Settings& settings, const std::string& value, bool) {
+  return ParseHundredths(value, &settings.maxDuplication);
+}
+
 bool ApplyIgnoreImports(Settings& settings, const std::string&, bool) {
   settings.ignoreImports = true;
   return true;
@@ -190,6 +217,12 @@ const std::vector<LongOption>& LongOptions() {
        ApplyMaxShare},
       {"fail-on-copies", OptionValue::None, nullptr,
        "end with status 1 when any data set is reported", ApplyFailOnCopies},
+      {"duplication", OptionValue::None, nullptr,
+       "give the share of the lines searched that lie in a reported place",
+       ApplyDuplication},
+      {"max-duplication", OptionValue::Required, "P",
+       "end with status 1 when that share is above P percent (shows it too)",
+       ApplyMaxDuplication},
       {"pairs", OptionValue::Optional, "N",
        "list the N (default 50) pairs of files most alike after the summary", ApplyPairs},
       {"submissions", OptionValue::None, nullptr,

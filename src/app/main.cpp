@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
       exitCode = kExitInvalidSearchPath;
     } else if (status != kPassDone) {
       exitCode = kExitFatal;
-    } else if (settings.failOnCopies && run.reportedDataSets() > 0) {
+    } else if ((settings.failOnCopies && run.reportedDataSets() > 0) ||
+               run.duplicationAboveLimit()) {
       exitCode = kExitCopiesFound;
     }
   }

@@ -20,8 +20,9 @@
 #include "report/json_report.h"
 #include "report/sarif_report.h"
 #include "report/text_report.h"
-#include "search/data_set.h"
 #include "search/class_pairs.h"
+#include "search/data_set.h"
+#include "search/duplication.h"
 #include "search/pair_figures.h"
 
 namespace krov {
@@ -222,6 +223,7 @@ int32_t SearchRun::searchPass() {
         ComputePairs(results, settings.sourcePathStart != 0);
       }
     }
+    if (DuplicationWanted(settings)) results.duplication = MeasureDuplication(results);
     statistics.endClock = ClockMilliseconds();
     writer->summary();
     writer->exclusions();
@@ -241,6 +243,11 @@ int32_t SearchRun::reportPass() {
 
 size_t SearchRun::reportedDataSets() const {
   return ReportedDataSetCount(settings, search.results.reportOrder.size());
+}
+
+bool SearchRun::duplicationAboveLimit() const {
+  const std::optional<Duplication>& duplication = search.results.duplication;
+  return settings.maxDuplication >= 0 && duplication && duplication->above(settings.maxDuplication);
 }
 
 std::unique_ptr<ReportWriter> MakeReportWriter(const Settings& settings,

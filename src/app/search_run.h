@@ -66,6 +66,9 @@ class SearchRun {
 
   // The number of data sets the report pass writes.
   size_t reportedDataSets() const;
+  // True when --max-duplication is given and the share of duplicated lines
+  // is above it.
+  bool duplicationAboveLimit() const;
 
  private:
   const Settings& settings;

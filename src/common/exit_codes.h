@@ -7,7 +7,9 @@ namespace krov {
 
 enum ExitCode : int {
   kExitOk = 0,
-  kExitCopiesFound = 1,  // --fail-on-copies and at least one data set reported
+  // --fail-on-copies and at least one data set reported, or the share of
+  // duplicated lines above --max-duplication
+  kExitCopiesFound = 1,
   kExitFatal = -1,
   kExitInvalidForcedLanguage = -2,
   kExitInvalidFilterLanguage = -3,

@@ -15,7 +15,7 @@ enum class Language : int32_t {
   CSharp = 5,
   Delphi = 6,
   VB = 7,
-  // Beyond the six specified families; their files are examined only with
+  // Beyond the six classic families; their files are examined only with
   // --all-languages (or when -e names them).
   Python = 8,
   Go = 9,
@@ -79,7 +79,8 @@ struct CoreSettings {
   // Number of path arguments before -p; 0 means no plagiarism sources.
   int32_t sourcePathStart = 0;
 
-  // Set only by long options; their defaults leave a run as it always was.
+  // Set only by long options, whose defaults change nothing: a command line
+  // without them reads and reports exactly as its short options say.
   ReportFormat reportFormat = ReportFormat::Text;
   int32_t maxDataSets = -1;  // -1: none given (the text report keeps reportLimit)
   bool failOnCopies = false;
@@ -89,7 +90,7 @@ struct CoreSettings {
   bool ignoreLiterals = false;
   bool honourMarkers = false;  // --markers: krov:off / krov:on in comments
   // --all-languages: every row of the language table knows its extensions,
-  // not only the six specified families (and .js is read as TypeScript).
+  // not only the six classic families (and .js is read as TypeScript).
   bool allLanguages = false;
   // Threads that read files; 0: one per processor this process may use.
   int32_t jobs = 0;
@@ -103,6 +104,11 @@ struct CoreSettings {
   // small gaps, common ground weighing less); it also sets the matching
   // that ranks submissions best (ApplyClassWork).
   bool classWork = false;
+  // --duplication: the reports give the share of the lines searched that
+  // lie in a reported place. --max-duplication: a run whose share is above
+  // this many hundredths of a percent ends with status 1; -1 for no limit.
+  bool showDuplication = false;
+  int32_t maxDuplication = -1;
 };
 
 struct Settings : CoreSettings {
@@ -123,6 +129,12 @@ struct Settings : CoreSettings {
 // Reports show pairs (and the search computes them) with --pairs or the page.
 inline bool PairsWanted(const CoreSettings& settings) {
   return settings.pairRows >= 0 || settings.reportFormat == ReportFormat::Html;
+}
+
+// Reports show the share of duplicated lines (and the search measures it)
+// when it is asked for or a limit is set on it.
+inline bool DuplicationWanted(const CoreSettings& settings) {
+  return settings.showDuplication || settings.maxDuplication >= 0;
 }
 
 // The window size the search really uses: a window of 0 units would be

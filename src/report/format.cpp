@@ -65,4 +65,15 @@ std::string FormatPercent(double fraction) {
   return text;
 }
 
+std::string FormatHundredths(int32_t hundredths) {
+  std::string text = std::to_string(hundredths / 100);
+  const int32_t parts = hundredths % 100;
+  if (parts != 0) {
+    text += '.';
+    text += static_cast<char>('0' + parts / 10);
+    if (parts % 10 != 0) text += static_cast<char>('0' + parts % 10);
+  }
+  return text + "%";
+}
+
 }  // namespace krov

@@ -138,6 +138,17 @@ class HtmlReport final : public ReportWriter {
     Figure("Lines processed", st.processedLines, "lines");
     Figure("Similar fragments", st.fragmentCount, "fragments");
     Figure("Data sets", static_cast<int64_t>(results.reportOrder.size()), "data-sets");
+    if (results.duplication) {
+      Figure("Duplicated lines", results.duplication->duplicatedLines, "duplicated-lines");
+      Figure("Lines searched", results.duplication->linesSearched, "lines-searched");
+      std::string share = FormatPercent(results.duplication->share());
+      if (settings.maxDuplication >= 0) {
+        share += results.duplication->above(settings.maxDuplication) ? " (above " : " (within ";
+        share += FormatHundredths(settings.maxDuplication) + ")";
+      }
+      out.Write("<tr><td>Duplication</td><td class=\"num\" id=\"figure-duplication\">" +
+                HtmlText(share) + "</td></tr>\n");
+    }
     if (!settings.omitRunDetails) {
       Figure("Milliseconds", static_cast<uint32_t>(st.endClock) -
                                  static_cast<uint32_t>(st.startClock), "milliseconds");

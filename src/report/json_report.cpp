@@ -140,6 +140,14 @@ void WriteSettings(JsonWriter& w, const Settings& s) {
     w.Key("class");
     w.Bool(true);
   }
+  if (s.showDuplication) {
+    w.Key("duplication");
+    w.Bool(true);
+  }
+  if (s.maxDuplication >= 0) {
+    w.Key("maxDuplication");
+    w.Double(s.maxDuplication / 100.0);
+  }
   w.EndObject();
 }
 
@@ -189,6 +197,15 @@ class JsonReport final : public ReportWriter {
       writer.Int(statistics.fileLimit);
       writer.Key("dataSetsLeftOutWidespread");
       writer.Int(statistics.widespreadDataSets);
+    }
+    // Only with --duplication or --max-duplication.
+    if (results.duplication) {
+      writer.Key("duplicatedLines");
+      writer.Int64(results.duplication->duplicatedLines);
+      writer.Key("linesSearched");
+      writer.Int64(results.duplication->linesSearched);
+      writer.Key("duplication");
+      writer.Double(results.duplication->share());
     }
     if (!settings.omitRunDetails) {
       writer.Key("milliseconds");

@@ -52,6 +52,21 @@ void PrintWidespreadDataSets(const RunStatistics& statistics) {
   PrintLine(text);
 }
 
+void PrintDuplication(const Duplication& duplication, int32_t limit) {
+  std::string text = std::to_string(duplication.duplicatedLines);
+  text += " of ";
+  text += std::to_string(duplication.linesSearched);
+  text += " line(s) searched lie in a reported place: ";
+  text += FormatPercent(duplication.share());
+  text += " duplicated";
+  if (limit >= 0) {
+    text += duplication.above(limit) ? ", above the limit of " : ", within the limit of ";
+    text += FormatHundredths(limit);
+  }
+  text += ".\r\n";
+  PrintLine(text);
+}
+
 void PrintExcludedFiles(const RunStatistics& statistics) {
   if (statistics.excludedCount() == 0) return;
   std::string text = "Excluded ";

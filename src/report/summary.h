@@ -12,6 +12,9 @@ void PrintSummary(const RunStatistics& statistics, std::string baseDirectory,
 // The data sets --max-files or --max-share left out; nothing when neither
 // was given.
 void PrintWidespreadDataSets(const RunStatistics& statistics);
+// The share of duplicated lines, and with a limit (hundredths of a percent,
+// -1 for none) whether it is above.
+void PrintDuplication(const Duplication& duplication, int32_t limit);
 // Nothing when no file was left out.
 void PrintExcludedFiles(const RunStatistics& statistics);
 

@@ -155,6 +155,7 @@ void TextReport::begin() {
 void TextReport::summary() {
   PrintSummary(results.statistics, results.baseDirectory, settings.omitRunDetails);
   if (settings.showSettings) PrintWidespreadDataSets(results.statistics);
+  if (results.duplication) PrintDuplication(*results.duplication, settings.maxDuplication);
   if (settings.pairRows >= 0) PrintPairs(results, settings.pairRows);
 }
 

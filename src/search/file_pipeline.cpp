@@ -19,9 +19,9 @@ void ReadOpenFile(const FileJob& job, const CoreSettings& settings, TextFileRead
   // The file's number is given when it is committed.
   auto ringBuffer = std::make_unique<RingBuffer>(-1, settings, job.group, &spare);
   SourceNormalizer normalizer;
-  const int status = normalizer.normalize(job.language, settings, reader, *ringBuffer);
+  const NormalizeResult status = normalizer.normalize(job.language, settings, reader, *ringBuffer);
   reader.close();
-  if (status == 0) {
+  if (status == NormalizeResult::Done) {
     result.outcome = ReadResult::Outcome::Read;
     result.ringBuffer = std::move(ringBuffer);
   } else {

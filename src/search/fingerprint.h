@@ -21,6 +21,11 @@ struct Fingerprint {
   int32_t units = 0;         // units covered by a place (0 for a window)
 };
 
+// The line of a place's last unit (its first line for a place of one line).
+inline int64_t LastLine(const Fingerprint& place) {
+  return int64_t{place.line} + (place.lineCount > 0 ? place.lineCount - 1 : 0);
+}
+
 // Two windows or places of one file that start fewer than n units apart
 // share units: the same text seen twice, not a copy.
 inline bool SameFileWithinUnits(const Fingerprint& a, const Fingerprint& b, int32_t n) {

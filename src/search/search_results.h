@@ -2,11 +2,13 @@
 // What a search found, as the reports read it: the file table, the data sets
 // and their report order, the pairs and the counts of the run.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/settings.h"
 #include "search/data_set.h"
+#include "search/duplication.h"
 #include "search/pair_figures.h"
 #include "search/run_statistics.h"
 
@@ -52,6 +54,9 @@ struct SearchResults {
   std::vector<FilePair> pairs;
   bool pairsOfSubmissions = false;
   bool pairsWeighted = false;  // class work: the pairs' weighted shares are set
+  // Measured only for the reports that show it (--duplication,
+  // --max-duplication), once the report order is final.
+  std::optional<Duplication> duplication;
   std::string baseDirectory;
   RunStatistics statistics;
 };

@@ -13,7 +13,7 @@ class BasicFileReader {
   virtual ~BasicFileReader() = default;
   // 0 when the file is open, -1 when it cannot be opened (missing, not a
   // regular file, no access). Never blocks.
-  virtual int open(const char* path) = 0;
+  [[nodiscard]] virtual int open(const char* path) = 0;
   // The next byte (0..255) or -1 at the end or on a read error. With
   // positionAfterLineBreak, `position` is set only after a line feed, to the
   // offset just behind it; without, it is set before every read to the
@@ -30,7 +30,7 @@ class TextFileReader final : public BasicFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  int open(const char* path) override;
+  [[nodiscard]] int open(const char* path) override;
   int readChar(bool positionAfterLineBreak, int64_t& position) override;
   void close() override;
 

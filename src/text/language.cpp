@@ -1,6 +1,7 @@
 #include "text/language.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -123,9 +124,10 @@ constexpr const char* kVbKeywords =
     "STATIC STEP STOP STRING STRUCTURE SUB SYNCLOCK THEN THROW TO TRUE TRY TRYCAST TYPEOF "
     "USING VARIANT WEND WHEN WHILE WITH WITHEVENTS WRITEONLY XOR";
 
-// The six specified families keep their rules exactly: no escapes, a
-// constant ends at the first quote of its kind or at its line's end.
-void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
+// The six classic families keep their simple rules: no escapes, a constant
+// ends at the first quote of its kind or at its line's end. A default run
+// reads only these rows, and its reports must stay the same bytes.
+void AddClassicRows(std::vector<LanguageRow>& rows) {
   LanguageRow cpp = Row(Language::Cpp, "c++", "C++", "C++", "c,cpp,h,hpp,cxx,cc");
   cpp.defaultSet = true;
   cpp.lineComments[0] = Line("//");
@@ -191,6 +193,139 @@ void AddSpecifiedRows(std::vector<LanguageRow>& rows) {
   rows.push_back(vb);
 }
 
+// The keyword lists of the other rows. Beyond the reserved words and the
+// literal words, each keeps the built-in names that stand where another
+// language has a keyword or an operator (Python's self, len and
+// isinstance, Go's make and append, basic type names such as Kotlin's Int),
+// but no library names: a call of print or println is masked as any call.
+constexpr const char* kPythonKeywords =
+    "False None True and as assert async await break case class continue def del elif else "
+    "except finally for from global if import in is lambda match nonlocal not or pass raise "
+    "return try type while with yield self cls super len isinstance int float str bool list "
+    "dict set tuple bytes object";
+constexpr const char* kGoKeywords =
+    "break case chan const continue default defer else fallthrough for func go goto if import "
+    "interface map package range return select struct switch type var true false iota nil any "
+    "bool byte comparable complex64 complex128 error float32 float64 int int8 int16 int32 "
+    "int64 rune string uint uint8 uint16 uint32 uint64 uintptr append cap close copy delete "
+    "len make new panic recover";
+constexpr const char* kRustKeywords =
+    "as async await break const continue crate dyn else enum extern false fn for if impl in "
+    "let loop match mod move mut pub ref return self Self static struct super trait true type "
+    "union unsafe use where while abstract become box do final macro macro_rules override "
+    "priv try typeof unsized virtual yield i8 i16 i32 i64 i128 isize u8 u16 u32 u64 u128 "
+    "usize f32 f64 bool char str Some None Ok Err";
+constexpr const char* kTypeScriptKeywords =
+    "abstract any as async await bigint boolean break case catch class const constructor "
+    "continue debugger declare default delete do else enum export extends false finally for "
+    "from function get if implements import in infer instanceof interface is keyof let "
+    "module namespace never new null number object of package private protected public "
+    "readonly require return satisfies set static string super switch symbol this throw true "
+    "try type typeof undefined unique unknown var void while with yield NaN Infinity "
+    "arguments";
+constexpr const char* kKotlinKeywords =
+    "as break class continue do else false for fun if in interface is null object package "
+    "return super this throw true try typealias typeof val var when while by catch "
+    "constructor delegate dynamic field file finally get import init param property receiver "
+    "set setparam value where abstract actual annotation companion const crossinline data "
+    "enum expect external final infix inline inner internal lateinit noinline open operator "
+    "out override private protected public reified sealed suspend tailrec vararg it Any "
+    "Boolean Byte Char Double Float Int Long Nothing Short String Unit Array";
+constexpr const char* kSwiftKeywords =
+    "associatedtype class deinit enum extension fileprivate func import init inout internal "
+    "let open operator private precedencegroup protocol public rethrows static struct "
+    "subscript typealias var break case catch continue default defer do else fallthrough for "
+    "guard if in repeat return throw switch where while Any as await false is nil self Self "
+    "super throws true try async actor some any associativity convenience didSet dynamic "
+    "final get indirect infix lazy left mutating none nonmutating optional override postfix "
+    "precedence prefix required right set unowned weak willSet Int Double Float Bool String "
+    "Character Void";
+constexpr const char* kScalaKeywords =
+    "abstract case catch class def do else enum export extends false final finally for "
+    "forSome given if implicit import lazy match new null object override package private "
+    "protected return sealed super then this throw trait true try type val var while with "
+    "yield as derives end extension infix inline opaque open transparent using Int Long "
+    "Short Byte Double Float Boolean Char String Unit Any AnyRef Nothing Null Array None Some "
+    "Nil";
+// Matched in any letter case. $this is the object itself, not a name; php
+// is the opening tag's.
+constexpr const char* kPhpKeywords =
+    "php abstract and array as break callable case catch class clone const continue declare "
+    "default die do echo else elseif empty enddeclare endfor endforeach endif endswitch "
+    "endwhile enum eval exit extends false final finally fn for foreach function global goto "
+    "if implements include include_once instanceof insteadof interface isset list match "
+    "namespace new null or parent print private protected public readonly require "
+    "require_once return self static switch throw trait true try unset use var while xor "
+    "yield int float bool string void mixed iterable object never $this __CLASS__ __DIR__ "
+    "__FILE__ __FUNCTION__ __LINE__ __METHOD__ __NAMESPACE__ __TRAIT__";
+// Ruby's keyword-like methods stay too: require, include, attr_accessor,
+// private, raise, lambda.
+constexpr const char* kRubyKeywords =
+    "BEGIN END alias and begin break case class def defined do else elsif end ensure false "
+    "for if in module next nil not or redo rescue retry return self super then true undef "
+    "unless until when while yield __method__ __FILE__ __LINE__ __ENCODING__ __dir__ require "
+    "require_relative include extend prepend attr_accessor attr_reader attr_writer private "
+    "protected public raise loop lambda proc";
+// A shell's builtins are its statements: echo, read and cd stay, the
+// commands a script runs are names.
+constexpr const char* kShellKeywords =
+    "if then else elif fi case esac for select while until do done in function time coproc "
+    "alias bg bind break builtin caller cd command compgen complete continue declare dirs "
+    "disown echo enable eval exec exit export false fc fg getopts hash help history jobs "
+    "kill let local logout mapfile popd printf pushd pwd read readarray readonly return set "
+    "shift shopt source suspend test times trap true type typeset ulimit umask unalias unset "
+    "wait";
+// In capitals: the row folds case.
+constexpr const char* kSqlKeywords =
+    "ADD ALL ALTER AND ANY AS ASC AUTO_INCREMENT AVG BEGIN BETWEEN BIGINT BOOLEAN BY CASCADE "
+    "CASE CAST CHAR CHECK COALESCE COLUMN COMMIT CONSTRAINT COUNT CREATE CROSS CURRENT_DATE "
+    "CURRENT_TIMESTAMP DATABASE DATE DATETIME DECIMAL DECLARE DEFAULT DELETE DESC DISTINCT "
+    "DOUBLE DROP ELSE END EXCEPT EXISTS FALSE FETCH FLOAT FOREIGN FROM FULL FUNCTION GRANT "
+    "GROUP HAVING IF IN INDEX INNER INSERT INT INTEGER INTERSECT INTO IS JOIN KEY LEFT LIKE "
+    "LIMIT MAX MIN NOT NULL NUMERIC OFFSET ON OR ORDER OUTER OVER PARTITION PRIMARY "
+    "PROCEDURE REFERENCES REPLACE RETURN RETURNS REVOKE RIGHT ROLLBACK ROW ROWS SELECT SET "
+    "SMALLINT SUM TABLE TEXT THEN TIME TIMESTAMP TOP TRANSACTION TRIGGER TRUE TRUNCATE UNION "
+    "UNIQUE UPDATE USE USING VALUES VARCHAR VIEW WHEN WHERE WITH";
+constexpr const char* kLuaKeywords =
+    "and break do else elseif end false for function goto if in local nil not or repeat "
+    "return then true until while self require";
+constexpr const char* kRKeywords =
+    "if else repeat while function for in next break TRUE FALSE NULL Inf NaN NA NA_integer_ "
+    "NA_real_ NA_character_ NA_complex_ return library require source";
+// Perl's named operators stay (defined, push, keys, map, ...), and so do
+// the variables the language gives a program: @ARGV, %ENV, $self.
+constexpr const char* kPerlKeywords =
+    "if elsif else unless while until for foreach do last next redo goto return sub my our "
+    "local state package use no require and or not xor eq ne lt gt le ge cmp x q qq qw qr m "
+    "s tr y die eval defined undef ref bless wantarray shift unshift push pop splice keys "
+    "values each delete exists scalar length sort reverse map grep join split BEGIN END "
+    "__END__ __DATA__ __FILE__ __LINE__ __PACKAGE__ STDIN STDOUT STDERR @ARGV $ARGV %ENV "
+    "$ENV $self";
+// Objective-C's words beside those of C and C++ (.mm files are
+// Objective-C++); "@interface" reads as "@" and "interface".
+constexpr const char* kObjectiveCWords =
+    "interface implementation end protocol property synthesize dynamic selector optional "
+    "required autoreleasepool encode synchronized finally self super nil Nil YES NO id BOOL "
+    "SEL IMP instancetype in out inout bycopy byref oneway nonatomic atomic strong weak "
+    "retain assign copy readonly readwrite nullable nonnull __block __weak __strong NULL";
+constexpr const char* kDartKeywords =
+    "abstract as assert async await base break case catch class const continue covariant "
+    "default deferred do dynamic else enum export extends extension external factory false "
+    "final finally for Function get hide if implements import in interface is late library "
+    "mixin new null of on operator part required rethrow return sealed set show static super "
+    "switch sync this throw true try type typedef var void when while with yield int double "
+    "num bool String List Map Set Object Never Null";
+constexpr const char* kHaskellKeywords =
+    "case class data default deriving do else foreign if import in infix infixl infixr "
+    "instance let module newtype of then type where qualified as hiding forall mdo family "
+    "role pattern True False Nothing Just Left Right otherwise return Int Integer Double "
+    "Float Bool Char String IO Maybe Either";
+
+const char* ObjectiveCKeywords() {
+  static const std::string words = std::string(kCppKeywords) + " " + kObjectiveCWords;
+  return words.c_str();
+}
+
 // The rows beyond the six families. What each one follows, and what it
 // keeps as code because one pass cannot follow it, is listed in the README.
 void AddOtherRows(std::vector<LanguageRow>& rows) {
@@ -201,6 +336,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   python.strings[1] = Triple(Escaped('\''), true);
   python.imports[0] = Import("import");
   python.imports[1] = Import("from");
+  python.keywords = kPythonKeywords;
   rows.push_back(python);
 
   LanguageRow go = Row(Language::Go, "go", "Go", "GO,GOLANG", "go");
@@ -212,6 +348,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   go.strings[2].multiLine = true;
   go.imports[0] = Import("import");
   go.imports[1] = Import("package");
+  go.keywords = kGoKeywords;
   rows.push_back(go);
 
   LanguageRow rust = Row(Language::Rust, "rust", "Rust", "RUST,RS", "rs");
@@ -226,6 +363,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   rust.imports[0] = Import("use", ImportEnd::Semicolon);
   rust.imports[1] = Import("pub use", ImportEnd::Semicolon);
   rust.imports[2] = Import("extern crate", ImportEnd::Semicolon);
+  rust.keywords = kRustKeywords;
   rows.push_back(rust);
 
   LanguageRow typescript = Row(Language::TypeScript, "typescript", "TypeScript",
@@ -236,6 +374,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   typescript.strings[1] = Escaped('\'');
   typescript.strings[2] = Escaped('`', true);
   typescript.imports[0] = Import("import", ImportEnd::Line, "( .");
+  typescript.keywords = kTypeScriptKeywords;
   rows.push_back(typescript);
 
   LanguageRow kotlin = Row(Language::Kotlin, "kotlin", "Kotlin", "KOTLIN,KT", "kt,kts");
@@ -245,6 +384,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   kotlin.strings[1] = CharacterOnly('\'');
   kotlin.imports[0] = Import("import");
   kotlin.imports[1] = Import("package");
+  kotlin.keywords = kKotlinKeywords;
   rows.push_back(kotlin);
 
   LanguageRow swift = Row(Language::Swift, "swift", "Swift", "SWIFT", "swift");
@@ -254,6 +394,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   swift.hashRaw = true;
   swift.imports[0] = Import("import");
   swift.imports[1] = Import("@ testable import");
+  swift.keywords = kSwiftKeywords;
   rows.push_back(swift);
 
   LanguageRow scala = Row(Language::Scala, "scala", "Scala", "SCALA", "scala,sc");
@@ -265,6 +406,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   scala.imports[0] = Import("import");
   // A package clause may open a body in braces.
   scala.imports[1] = Import("package", ImportEnd::BeforeBrace);
+  scala.keywords = kScalaKeywords;
   rows.push_back(scala);
 
   LanguageRow php = Row(Language::Php, "php", "PHP", "PHP", "php,phtml");
@@ -278,6 +420,9 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   php.imports[2] = Import("require", ImportEnd::Semicolon);
   php.imports[3] = Import("require_once", ImportEnd::Semicolon);
   php.imports[4] = Import("include_once", ImportEnd::Semicolon);
+  php.keywords = kPhpKeywords;
+  php.keywordsIgnoreCase = true;
+  php.variableSigils = "$";
   rows.push_back(php);
 
   LanguageRow ruby = Row(Language::Ruby, "ruby", "Ruby", "RUBY,RB", "rb,rake");
@@ -287,6 +432,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   ruby.special = SpecialForm::RubyBeginEnd;
   ruby.imports[0] = Import("require");
   ruby.imports[1] = Import("require_relative");
+  ruby.keywords = kRubyKeywords;
+  ruby.variableSigils = "$@";
   rows.push_back(ruby);
 
   LanguageRow shell = Row(Language::Shell, "shell", "Shell", "SHELL,SH,BASH", "sh,bash,zsh,ksh");
@@ -294,6 +441,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   shell.strings[0] = Escaped('"');
   shell.strings[1] = Plain('\'');
   shell.imports[0] = Import("source");
+  shell.keywords = kShellKeywords;
+  shell.variableSigils = "$";
   rows.push_back(shell);
 
   LanguageRow sql = Row(Language::Sql, "sql", "SQL", "SQL", "sql");
@@ -301,6 +450,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   sql.lineComments[0] = Line("--");
   sql.blockComments[0] = Block("/*", "*/", false);
   sql.strings[0] = Plain('\'');
+  sql.keywords = kSqlKeywords;
   rows.push_back(sql);
 
   LanguageRow lua = Row(Language::Lua, "lua", "Lua", "LUA", "lua");
@@ -309,6 +459,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   lua.strings[1] = Escaped('\'');
   lua.longBrackets = true;
   lua.imports[0] = Import("require");
+  lua.keywords = kLuaKeywords;
   rows.push_back(lua);
 
   LanguageRow r = Row(Language::R, "r", "R", "R", "r");
@@ -318,6 +469,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   r.imports[0] = Import("library");
   r.imports[1] = Import("require");
   r.imports[2] = Import("source");
+  r.keywords = kRKeywords;
   rows.push_back(r);
 
   LanguageRow perl = Row(Language::Perl, "perl", "Perl", "PERL,PL", "pl,pm");
@@ -327,6 +479,8 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   perl.special = SpecialForm::PerlPod;
   perl.imports[0] = Import("use", ImportEnd::Semicolon);
   perl.imports[1] = Import("require", ImportEnd::Semicolon);
+  perl.keywords = kPerlKeywords;
+  perl.variableSigils = "$@%";
   rows.push_back(perl);
 
   LanguageRow objc = Row(Language::ObjectiveC, "objective-c", "Objective-C", "OBJECTIVE-C,OBJC",
@@ -338,6 +492,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   objc.imports[0] = Import("# import");
   objc.imports[1] = Import("# include");
   objc.imports[2] = Import("@ import");
+  objc.keywords = ObjectiveCKeywords();
   rows.push_back(objc);
 
   LanguageRow dart = Row(Language::Dart, "dart", "Dart", "DART", "dart");
@@ -351,6 +506,7 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   dart.imports[1] = Import("export", ImportEnd::Semicolon);
   dart.imports[2] = Import("part", ImportEnd::Semicolon);
   dart.imports[3] = Import("library", ImportEnd::Semicolon);
+  dart.keywords = kDartKeywords;
   rows.push_back(dart);
 
   LanguageRow haskell = Row(Language::Haskell, "haskell", "Haskell", "HASKELL,HS", "hs");
@@ -360,13 +516,14 @@ void AddOtherRows(std::vector<LanguageRow>& rows) {
   haskell.strings[1] = CharacterOnly('\'');
   haskell.primeNames = true;
   haskell.imports[0] = Import("import");
+  haskell.keywords = kHaskellKeywords;
   rows.push_back(haskell);
 }
 
 const std::vector<LanguageRow>& AllRows() {
   static const std::vector<LanguageRow> rows = [] {
     std::vector<LanguageRow> built;
-    AddSpecifiedRows(built);
+    AddClassicRows(built);
     AddOtherRows(built);
     return built;
   }();
@@ -430,19 +587,35 @@ Language languageOfPath(const std::string& path, bool allLanguages, Language als
 
 const char* languageName(Language language) { return languageRow(language).name; }
 
+KeywordSet::KeywordSet(const LanguageRow& row)
+    : folded(row.keywordsIgnoreCase ? row.keywords : ""), ignoreCase(row.keywordsIgnoreCase) {
+  for (char& c : folded) c = AsciiUpper(c);
+  std::string_view list = ignoreCase ? std::string_view(folded) : row.keywords;
+  while (!list.empty()) {
+    const size_t blank = std::min(list.find(' '), list.size());
+    if (blank > 0) {
+      assert(blank < kLongest);
+      words.insert(list.substr(0, blank));
+    }
+    list.remove_prefix(std::min(blank + 1, list.size()));
+  }
+}
+
+bool KeywordSet::containsKey(std::string_view word, char sigil) const {
+  char key[kLongest];
+  size_t length = 0;
+  if (sigil != 0) key[length++] = sigil;
+  if (length + word.size() >= kLongest) return false;
+  for (const char c : word) key[length++] = ignoreCase ? AsciiUpper(c) : c;
+  return words.count(std::string_view(key, length)) != 0;
+}
+
 const KeywordSet* languageKeywords(Language language) {
   // Every row's list split once, on the first file that asks.
   static const std::unordered_map<int32_t, KeywordSet> kSets = [] {
     std::unordered_map<int32_t, KeywordSet> sets;
     for (const LanguageRow* row : LanguageRows()) {
-      if (row->keywords == nullptr) continue;
-      KeywordSet& set = sets[static_cast<int32_t>(row->value)];
-      std::string_view words = row->keywords;
-      while (!words.empty()) {
-        const size_t blank = std::min(words.find(' '), words.size());
-        set.insert(words.substr(0, blank));
-        words.remove_prefix(std::min(blank + 1, words.size()));
-      }
+      if (row->keywords != nullptr) sets.emplace(static_cast<int32_t>(row->value), *row);
     }
     return sets;
   }();

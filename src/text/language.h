@@ -15,7 +15,8 @@ namespace krov {
 
 // A comment that runs to the end of its line: one byte ("#", "'") or two
 // ("//", "--"). For two bytes the first must be the pending punctuation
-// token when the second is read, as it always was for "//".
+// token when the second is read: the opener is recognised looking back one
+// token rather than ahead, so "/ /" with a blank between opens nothing.
 struct LineCommentForm {
   const char* open = nullptr;
   // Opens a comment only after white space or at a line start (shell and
@@ -29,8 +30,9 @@ struct BlockCommentForm {
   const char* close = nullptr;
   bool nests = false;
   // A closed comment that spanned lines leaves a line break behind, so that
-  // the text before and after it stay on separate units (the Delphi brace
-  // comment leaves a blank, as specified).
+  // the text before and after it stay on separate units. The Delphi brace
+  // comment leaves a blank instead and joins them: the Delphi row's units,
+  // and so every Delphi report, rest on that.
   bool lineBreakWhenSpanning = false;
 };
 
@@ -101,7 +103,7 @@ struct LanguageRow {
   const char* extensions = nullptr;
   // Extensions this row has only without --all-languages (.js for Java).
   const char* defaultOnlyExtensions = nullptr;
-  // One of the six specified families: examined without --all-languages.
+  // One of the six classic families: examined without --all-languages.
   bool defaultSet = false;
   bool foldCase = false;
   LineCommentForm lineComments[3] = {};
@@ -123,10 +125,20 @@ struct LanguageRow {
   // An apostrophe right after a word is part of the name (Haskell x').
   bool primeNames = false;
   SpecialForm special = SpecialForm::None;
-  // The words --ignore-identifiers keeps, space-separated (upper case where
-  // case is folded): reserved words, literal words such as true and null,
-  // and the preprocessor's. Null: the language has no identifiers to mask.
+  // The words --ignore-identifiers keeps, space-separated, each one word
+  // token (in capitals where the row folds case): the reserved and
+  // contextual words, the literal words (true, null, None), the
+  // preprocessor's, and the built-in names that stand where another
+  // language has a keyword or an operator (basic type names, self, Go's
+  // len and make). A word written with a sigil ("$this") is kept only after
+  // that sigil. Null: the language has no identifiers to mask.
   const char* keywords = nullptr;
+  // The keywords match in any letter case, though the units keep it (PHP,
+  // whose variable names are case-sensitive and whose keywords are not).
+  bool keywordsIgnoreCase = false;
+  // Punctuation that makes the word right after it a variable's name,
+  // whatever word it is: PHP's and shell's "$", Perl's "$@%", Ruby's "$@".
+  const char* variableSigils = "";
   // A quote of character constants that stay code by default (C's 'x') but
   // are one literal for --ignore-literals; a backslash escapes in them.
   char characterQuote = 0;
@@ -150,10 +162,35 @@ Language languageOfPath(const std::string& path, bool allLanguages = false,
 // "C++", "Java", ...; "Unknown" for Unknown and any value without a row.
 const char* languageName(Language language);
 
+// The words --ignore-identifiers keeps in one language, looked up as the
+// units show them.
+class KeywordSet {
+ public:
+  // Every keyword, with its sigil, is shorter than this.
+  static constexpr size_t kLongest = 32;
+
+  explicit KeywordSet(const LanguageRow& row);
+  // The words are views into the row's list or into `folded`.
+  KeywordSet(const KeywordSet&) = delete;
+  KeywordSet& operator=(const KeywordSet&) = delete;
+
+  // Whether `word` stays. `sigil`: the variable sigil right before it, or
+  // 0; after one, only the words listed with it stay.
+  bool contains(std::string_view word, char sigil) const {
+    if (sigil == 0 && !ignoreCase) return words.count(word) != 0;
+    return containsKey(word, sigil);
+  }
+
+ private:
+  bool containsKey(std::string_view word, char sigil) const;
+
+  std::unordered_set<std::string_view> words;  // into the row's list
+  std::string folded;  // the list in capitals, for a row that ignores case
+  bool ignoreCase = false;
+};
+
 // The keywords of a language, or null when it has no identifiers to mask
-// (no keyword list). Words of the languages that fold case are in capitals,
-// as their units show them.
-using KeywordSet = std::unordered_set<std::string_view>;
+// (no keyword list).
 const KeywordSet* languageKeywords(Language language);
 
 // The stable lower-case key: "c++", "java", "c#", "python"; "unknown".

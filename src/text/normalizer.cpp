@@ -1,14 +1,61 @@
+// How the normaliser works.
+//
+// A file is read once, from the reader's buffer, through four stages:
+//
+//   1. Classes. One look-up per byte in a table built for the row and the
+//      settings gives its class (word, blank, punctuation, line break,
+//      binary), the byte as units show it (a-z as capitals where the row
+//      folds case) and the skips it stops. A byte that may open a comment or
+//      a constant in this row is Special.
+//   2. Rules. A Special byte goes to applyRules, which tries the row's forms
+//      in a fixed order (line-start blocks, constants, raw and long-bracket
+//      constants, line comments, block comments) and passes over what one
+//      opens; the skip leaves a blank or a line break behind, or the byte
+//      after a constant. A two-byte opener ("//", "/*") finds its first byte
+//      as the pending punctuation token and drops it.
+//   3. Tokens. A run of word bytes or of blanks is one token; each
+//      punctuation byte and line break is a token of its own. The pending
+//      token is built in `unit` right behind the line so far, so taking it
+//      in line mode only moves lineLength.
+//   4. Units. completeToken takes the pending token once the next byte shows
+//      it complete: word mode hands each word and punctuation token over as
+//      a unit; line mode appends it to the line (a blank only between two
+//      words when compressing) and hands the line over at its line break.
+//      On the way maskWord masks words (--ignore-identifiers,
+//      --ignore-literals), the ImportFilter holds back imports
+//      (--ignore-imports) and the MarkerTrack marks the units between
+//      krov:off and krov:on (--markers).
+//
+// The state is the pending token (its class, length and start), the line
+// unit (its length and where it began), the class of the last token taken
+// (for compressing blanks) and the line count. A text ends Done, or at its
+// first binary byte or over-long token or line (NormalizeResult).
+//
+// Fast paths. Most bytes never go round the main loop one at a time: runs of
+// word or blank bytes are copied straight from the reader's buffer
+// (extendRun); in line mode with nothing masked or held back, stretches of
+// words, blanks and punctuation go into the line up to the next byte that
+// needs the rules (extendLine), 16 bytes at a time where the processor allows
+// (extendLineBlocks: classed, compressed and packed in a few vector steps);
+// and comments and constants are passed over up to the next byte a closer
+// needs (skipUntil, by stop bits). Each fast path leaves exactly the state
+// the byte loop would have left: a build with KROV_NO_BYTE_BLOCKS keeps only
+// the byte loops, and the tests hold both to a plain reference.
+//
+// With -m (comments kept as text) the markers are found by a first pass that
+// skips comments (FindMarkers); the real pass then reads the text again.
 #include "text/normalizer.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <deque>
 #include <string_view>
 #include <utility>
 
 #include "text/byte_blocks.h"
+#include "text/import_filter.h"
 #include "text/language.h"
+#include "text/marker_scanner.h"
 
 namespace krov {
 namespace {
@@ -47,39 +94,9 @@ struct ByteInfo {
 // A token and a line unit hold at most 3199 bytes; 3200 is a failure.
 constexpr int kUnitLimit = 3200;
 
+constexpr NormalizeResult kDone = NormalizeResult::Done;
+
 constexpr char kPunctuation[] = ",;(){}[].&*@^/-+!=\\%#$`|~<>?:\"'";
-
-// With --ignore-imports, where the current line stands: at its start (no
-// token taken yet), in the tokens that may open an import, right after a
-// whole opening (the next token decides), inside an import, or in the rest
-// of a line that opened with something else.
-enum class ImportState : uint8_t { LineStart, Opening, Confirm, Inside, Rest };
-
-// The index-th blank-separated word of `words`; empty past the last.
-std::string_view WordOf(const char* words, int index) {
-  std::string_view rest(words);
-  for (;;) {
-    const size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) return {};
-    rest.remove_prefix(start);
-    const size_t end = std::min(rest.find(' '), rest.size());
-    if (index-- == 0) return rest.substr(0, end);
-    rest.remove_prefix(end);
-  }
-}
-
-// In word mode the tokens of a possible opening wait here until the line
-// shows whether they open an import; only a token equal to an opening word
-// is held, so the language table's limits on those words bound them.
-constexpr int kHeldTokens = kImportOpeningWords;
-constexpr int kHeldTokenBytes = kImportWordBytes;
-
-struct HeldToken {
-  uint32_t line;
-  int64_t offset;
-  int length;
-  char text[kHeldTokenBytes];
-};
 
 bool SameIgnoringCase(const char* a, const char* b, size_t length) {
   for (size_t i = 0; i < length; ++i) {
@@ -110,39 +127,8 @@ bool ListHas(const char* list, const char* word, int length) {
 // byte of a word's class, so blanks around it survive as around any word.
 constexpr char kIdentifierMark = '_';
 constexpr char kLiteralMark = '0';
-// Finds "krov:off" and "krov:on" (letter case ignored) in the bytes of a
-// comment, fed one at a time.
-class MarkerScanner {
- public:
-  enum Event { kNone, kOff, kOn };
-
-  void reset() { matched = 0; }
-
-  Event feed(char byte) {
-    static constexpr char kText[] = "krov:off";  // "krov:on" shares its first six
-    const char c = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
-    if (matched == 6 && c == 'n') {
-      matched = 0;
-      return kOn;
-    }
-    if (c == kText[matched]) {
-      if (++matched < 8) return kNone;
-      matched = 0;
-      return kOff;
-    }
-    matched = c == 'k' ? 1 : 0;
-    return kNone;
-  }
-
- private:
-  int matched = 0;
-};
 
 int Length(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
-
-// Where counting stops (true) or resumes: a position inside the marker's
-// comment, in the order of the text.
-using MarkerChanges = std::deque<std::pair<int64_t, bool>>;
 
 // Takes the units of a pass that only looks for the markers.
 class NoUnits final : public BasicRingBuffer {
@@ -154,7 +140,7 @@ class NoUnits final : public BasicRingBuffer {
 class Normalizer {
  public:
   Normalizer(const LanguageRow& row, const CoreSettings& settings, TextFileReader& reader,
-             BasicRingBuffer& sink, MarkerChanges changes = {})
+             BasicRingBuffer& sink, MarkerTrack track = {})
       : row(row),
         reader(reader),
         sink(sink),
@@ -164,11 +150,20 @@ class Normalizer {
         compress(settings.compressWhiteSpaces),
         skipComments(settings.skipComments),
         skipStrings(settings.skipStrings),
-        keywords(languageKeywords(row.value)),
+        // Looked up only for masking: the first look-up splits the lists.
+        keywords(settings.ignoreIdentifiers || settings.ignoreLiterals
+                     ? languageKeywords(row.value)
+                     : nullptr),
         maskIdentifiers(settings.ignoreIdentifiers && keywords != nullptr),
         maskLiterals(settings.ignoreLiterals && keywords != nullptr),
+        masking(maskIdentifiers || maskLiterals),
+        sigils(row.variableSigils),
+        trackSigils(maskIdentifiers && !sigils.empty()),
         markers(settings.honourMarkers && settings.skipComments),
-        markerChanges(std::move(changes)),
+        markerTrack(std::move(track)),
+        markerScanner(&markerTrack),
+        filterImports(settings.ignoreImports && row.imports[0].opening != nullptr),
+        imports(row.imports, row.foldCase, wordMode),
         lineStart(reader.startPosition),
         unitOffset(reader.startPosition) {
     for (int i = 0; i < 3; ++i) {
@@ -176,8 +171,7 @@ class Normalizer {
       blockOpenLength[i] = Length(row.blockComments[i].open);
     }
     buildTable();
-    if (settings.ignoreImports && row.imports[0].opening != nullptr) imports = row.imports;
-    plainLines = !wordMode && imports == nullptr && !maskIdentifiers && !maskLiterals;
+    plainLines = !wordMode && !filterImports && !maskIdentifiers && !maskLiterals;
 #if defined(KROV_BYTE_BLOCKS)
     byteBlocks = plainLines && HasByteBlocks();
     // Blocks show a byte as the table does only where it shows it as itself
@@ -198,10 +192,10 @@ class Normalizer {
 #endif
   }
 
-  int run();
+  NormalizeResult run();
 
   // Every marker met from now on goes to `log` instead of being applied.
-  void logMarkers(MarkerChanges* log) { markerLog = log; }
+  void logMarkers(MarkerTrack* log) { markerScanner.noteTo(log); }
 
  private:
   struct Current {
@@ -230,29 +224,25 @@ class Normalizer {
   bool opensLineBlock();
   bool closesLineBlock();
   Current skipLineBlock();
-  int extendRun();
-  int extendLine();
+  NormalizeResult extendRun();
+  NormalizeResult extendLine();
   inline void putLine(const unsigned char* p, CharClass cls, int line, int length,
                       CharClass previous, bool started);
 #if defined(KROV_BYTE_BLOCKS)
   void extendLineBlocks();
 #endif
-  void maskWord();
+  inline void maskToken();
+  inline void maskWord();
   void skipUntil(uint16_t stops);
   void skipCommentUntil(uint16_t stops);
-  // `after`: the position just behind the byte.
-  void noteCommentByte(char byte, int64_t after);
   void pushUnit(int32_t lineNumber, int64_t position, const char* text, int length);
-  inline int completeToken(CharClass next);
+  inline NormalizeResult completeToken(CharClass next);
   inline void startToken(Current current);
-  int finish();
+  NormalizeResult finish();
   bool passImport();
-  void importLineBreak();
-  bool insideImport();
-  void startImport();
-  void endImports();
-  void flushHeld();
-  bool sameToken(std::string_view word) const;
+  // Out of line: most tokens need none of it.
+  [[gnu::noinline]] bool importStep(ImportFilter::Token token);
+  void applyImportStep(const ImportFilter::Step& step);
   bool pendingIs(char c) const {
     return tokenClass == CharClass::Punctuation && unit[lineLength] == c;
   }
@@ -272,6 +262,13 @@ class Normalizer {
   const KeywordSet* const keywords;
   const bool maskIdentifiers;
   const bool maskLiterals;
+  const bool masking;  // either of the two
+  // The row's variable sigils, and the last word or punctuation token taken
+  // when it was one of them (0 otherwise; blanks between do not count): the
+  // word after it names a variable.
+  const std::string_view sigils;
+  const bool trackSigils;
+  char sigilBefore = 0;
   // Line mode with no tokens masked or held back: a line's words, blanks and
   // punctuation need nothing but the unit (extendLine).
   bool plainLines = false;
@@ -280,15 +277,14 @@ class Normalizer {
   bool literalPassed = false;
   uint32_t literalLine = 0;
   int64_t literalOffset = 0;
-  // --markers: krov:off and krov:on in the comments that are skipped.
+  // --markers: krov:off and krov:on in the comments that are skipped. With
+  // -m the track holds the markers a pass that skips comments found before.
   const bool markers;
+  MarkerTrack markerTrack;
   MarkerScanner markerScanner;
-  bool countingOff = false;  // for units that start after the markers handled
-  // Markers met whose units may not all be handed over yet: a unit is often
-  // completed only once the bytes after it (a comment among them) are read.
-  // With -m they were all found before, by a pass that skips comments.
-  MarkerChanges markerChanges;
-  MarkerChanges* markerLog = nullptr;
+  // --ignore-imports, for a row with import forms.
+  const bool filterImports;
+  ImportFilter imports;
   // The lengths of the row's comment openers (0: no such form).
   int lineOpenLength[3];
   int blockOpenLength[3];
@@ -314,17 +310,6 @@ class Normalizer {
   // Word, Punctuation, or LineBreak for the start of a line.
   CharClass previousTaken = CharClass::LineBreak;
   int lineLength = 0;
-
-  // --ignore-imports: null when off or the language has no import forms.
-  const ImportForm* imports = nullptr;
-  ImportState importState = ImportState::LineStart;
-  const ImportForm* importForm = nullptr;  // the whole opening seen
-  uint32_t importCandidates = 0;           // forms whose opening still matches
-  int openingTokens = 0;
-  int importDepth = 0;  // brackets open inside the import
-  int importMark = 0;   // line mode: where the import's first token stands
-  int heldCount = 0;
-  HeldToken held[kHeldTokens];
 
   ByteInfo table[256];
 #if defined(KROV_BYTE_BLOCKS)
@@ -437,31 +422,39 @@ Normalizer::Current Normalizer::read() {
   return {info.byte, info.cls};
 }
 
-int Normalizer::run() {
+NormalizeResult Normalizer::run() {
   for (;;) {
     Current current = read();
     if (current.cls == CharClass::Special) current = applyRules(current);
     if (literalPassed) {
       literalPassed = false;
-      if (const int result = completeToken(CharClass::Word); result != 0) return result;
+      if (const NormalizeResult result = completeToken(CharClass::Word); result != kDone) {
+        return result;
+      }
       startToken({kLiteralMark, CharClass::Word});
       tokenLine = literalLine;
       tokenOffset = literalOffset;
     }
-    if (current.cls == CharClass::Binary) return -1;
+    if (current.cls == CharClass::Binary) return NormalizeResult::BinaryByte;
     if (current.cls == CharClass::End) return finish();
     if (current.cls == tokenClass &&
         (current.cls == CharClass::Word || current.cls == CharClass::Space)) {
       unit[lineLength + tokenLength++] = current.byte;
-      if (tokenLength == kUnitLimit) return -2;
+      if (tokenLength == kUnitLimit) return NormalizeResult::LongToken;
     } else {
-      if (const int result = completeToken(current.cls); result != 0) return result;
+      if (const NormalizeResult result = completeToken(current.cls); result != kDone) {
+        return result;
+      }
       startToken(current);
     }
     if (plainLines && tokenClass != CharClass::LineBreak) {
-      if (const int result = extendLine(); result != 0) return result;
+      if (const NormalizeResult result = extendLine(); result != kDone) {
+        return result;
+      }
     } else if (tokenClass == CharClass::Word || tokenClass == CharClass::Space) {
-      if (const int result = extendRun(); result != 0) return result;
+      if (const NormalizeResult result = extendRun(); result != kDone) {
+        return result;
+      }
     }
   }
 }
@@ -486,7 +479,7 @@ void Normalizer::putLine(const unsigned char* p, CharClass cls, int line, int le
 // exactly as run() and completeToken() would (the same unit, the same
 // limits), until a byte that needs more: a line feed, a possible comment or
 // constant opener, a binary byte, or the buffer's end.
-int Normalizer::extendLine() {
+NormalizeResult Normalizer::extendLine() {
 #if defined(KROV_BYTE_BLOCKS)
   if (byteBlocks) extendLineBlocks();
 #endif
@@ -498,14 +491,14 @@ int Normalizer::extendLine() {
   int length = tokenLength;
   CharClass previous = previousTaken;
   bool started = false;
-  int result = 0;
+  NormalizeResult result = NormalizeResult::Done;
   while (p != end) {
     const ByteInfo info = table[*p];
     if (info.cls == cls && cls != CharClass::Punctuation) {
       ++p;
       unit[line + length++] = info.byte;
       if (length == kUnitLimit) {
-        result = -2;
+        result = NormalizeResult::LongToken;
         break;
       }
       continue;
@@ -517,7 +510,7 @@ int Normalizer::extendLine() {
     ++p;
     if (cls != CharClass::Space || !compress) {
       if (line + length >= kUnitLimit) {
-        result = -4;
+        result = NormalizeResult::LongLineAtToken;
         break;
       }
       line += length;
@@ -525,7 +518,7 @@ int Normalizer::extendLine() {
     } else if (previous == CharClass::Word && info.cls == CharClass::Word) {
       // A blank survives only between two words.
       if (line + 1 >= kUnitLimit) {
-        result = -3;
+        result = NormalizeResult::LongLineAtBlank;
         break;
       }
       unit[line++] = ' ';
@@ -628,7 +621,7 @@ KROV_BLOCK_TARGET void Normalizer::extendLineBlocks() {
 // Takes the rest of a run of word or space bytes straight from the reader's
 // buffer. Such bytes are never line feeds and need no position of their own,
 // so nothing else has to happen per byte.
-int Normalizer::extendRun() {
+NormalizeResult Normalizer::extendRun() {
   const unsigned char* p = reader.unreadBegin();
   const unsigned char* const end = reader.unreadEnd();
   char* const tokenStart = unit + lineLength;
@@ -643,7 +636,7 @@ int Normalizer::extendRun() {
   }
   reader.skip(p);
   tokenLength = static_cast<int>(out - tokenStart);
-  return tokenLength == kUnitLimit ? -2 : 0;
+  return tokenLength == kUnitLimit ? NormalizeResult::LongToken : NormalizeResult::Done;
 }
 
 // A special byte opens what the first matching form of the row says, in
@@ -848,22 +841,15 @@ void Normalizer::skipCommentUntil(uint16_t stops) {
     skipUntil(stops);
     return;
   }
-  const unsigned char* p = reader.unreadBegin();
+  const unsigned char* const begin = reader.unreadBegin();
   const unsigned char* const end = reader.unreadEnd();
   const int64_t first = reader.nextPosition();
+  const unsigned char* p = begin;
   while (p != end && (table[*p].stops & stops) == 0) {
-    noteCommentByte(static_cast<char>(*p), first + (p - reader.unreadBegin()) + 1);
+    markerScanner.feed(static_cast<char>(*p), first + (p - begin) + 1);
     ++p;
   }
   reader.skip(p);
-}
-
-void Normalizer::noteCommentByte(char byte, int64_t after) {
-  const MarkerScanner::Event event = markerScanner.feed(byte);
-  if (event != MarkerScanner::kNone) {
-    MarkerChanges& changes = markerLog != nullptr ? *markerLog : markerChanges;
-    changes.emplace_back(after, event == MarkerScanner::kOff);
-  }
 }
 
 // Only comments come here: line comments and the lines of line blocks.
@@ -877,7 +863,7 @@ Normalizer::Current Normalizer::skipToLineEnd() {
       return next;
     }
     // The skip stopped at the end of the buffer: this byte is the comment's.
-    if (markers) noteCommentByte(next.byte, reader.nextPosition());
+    if (markers) markerScanner.feed(next.byte, reader.nextPosition());
   }
 }
 
@@ -944,7 +930,7 @@ Normalizer::Current Normalizer::skipBlockComment(const BlockCommentForm& form) {
     if (previous == 0) skipCommentUntil(stops);
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
-    if (markers) noteCommentByte(next.byte, reader.nextPosition());
+    if (markers) markerScanner.feed(next.byte, reader.nextPosition());
     if (next.cls == CharClass::LineBreak) spannedLines = true;
     const char c = next.byte;
     if (close1 == '\0' ? c == close0 : (previous == close0 && c == close1)) {
@@ -979,7 +965,7 @@ Normalizer::Current Normalizer::skipLongBracket(int level, bool comment) {
     }
     const Current next = read();
     if (next.cls == CharClass::Binary || next.cls == CharClass::End) return next;
-    if (comment && markers) noteCommentByte(next.byte, reader.nextPosition());
+    if (comment && markers) markerScanner.feed(next.byte, reader.nextPosition());
     if (next.cls == CharClass::LineBreak) {
       spannedLines = true;
       continue;
@@ -1023,17 +1009,31 @@ Normalizer::Current Normalizer::skipLineBlock() {
 }
 
 // A word of code becomes one mark: a number (it begins with a digit) with
-// --ignore-literals, any other word but a keyword with --ignore-identifiers.
+// --ignore-literals, any other word but a keyword with --ignore-identifiers
+// (after a variable sigil, any word but one listed with that sigil).
 void Normalizer::maskWord() {
   char* const word = unit + lineLength;
   const bool number = word[0] >= '0' && word[0] <= '9';
   if (number ? !maskLiterals
              : !maskIdentifiers ||
-                   keywords->count(std::string_view(word, static_cast<size_t>(tokenLength))) != 0) {
+                   keywords->contains(std::string_view(word, static_cast<size_t>(tokenLength)),
+                                      sigilBefore)) {
     return;
   }
   word[0] = number ? kLiteralMark : kIdentifierMark;
   tokenLength = 1;
+}
+
+// A word or punctuation token about to be taken, with masking on: a word is
+// masked, a punctuation token noted when it is a variable sigil.
+void Normalizer::maskToken() {
+  if (tokenClass == CharClass::Word) {
+    maskWord();
+    sigilBefore = 0;
+  } else if (trackSigils) {
+    const char c = unit[lineLength];
+    sigilBefore = sigils.find(c) != std::string_view::npos ? c : 0;
+  }
 }
 
 // A unit that starts between krov:off and krov:on is handed over marked:
@@ -1041,11 +1041,7 @@ void Normalizer::maskWord() {
 // starts or extends a fragment and the text on either side never joins
 // into one.
 void Normalizer::pushUnit(int32_t lineNumber, int64_t position, const char* text, int length) {
-  while (!markerChanges.empty() && markerChanges.front().first <= position) {
-    countingOff = markerChanges.front().second;
-    markerChanges.pop_front();
-  }
-  if (countingOff) {
+  if (markerTrack.offAt(position)) {
     sink.pushMarkedUnit(lineNumber, position, text, length);
   } else {
     sink.pushUnit(lineNumber, position, text, length);
@@ -1053,16 +1049,16 @@ void Normalizer::pushUnit(int32_t lineNumber, int64_t position, const char* text
 }
 
 // Completes the pending token now that a byte of class `next` follows it.
-int Normalizer::completeToken(CharClass next) {
-  if (imports != nullptr && !passImport()) return 0;
+NormalizeResult Normalizer::completeToken(CharClass next) {
+  if (filterImports && !passImport()) return NormalizeResult::Done;
   switch (tokenClass) {
     case CharClass::Word:
     case CharClass::Punctuation:
-      if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
+      if (masking) maskToken();
       if (wordMode) {
         pushUnit(static_cast<int32_t>(tokenLine), tokenOffset, unit, tokenLength);
       } else {
-        if (lineLength + tokenLength >= kUnitLimit) return -4;
+        if (lineLength + tokenLength >= kUnitLimit) return NormalizeResult::LongLineAtToken;
         lineLength += tokenLength;
       }
       previousTaken = tokenClass;
@@ -1072,11 +1068,11 @@ int Normalizer::completeToken(CharClass next) {
       if (compress) {
         // A blank survives only between two words.
         if (previousTaken == CharClass::Word && next == CharClass::Word) {
-          if (lineLength + 1 >= kUnitLimit) return -3;
+          if (lineLength + 1 >= kUnitLimit) return NormalizeResult::LongLineAtBlank;
           unit[lineLength++] = ' ';
         }
       } else {
-        if (lineLength + tokenLength >= kUnitLimit) return -4;
+        if (lineLength + tokenLength >= kUnitLimit) return NormalizeResult::LongLineAtToken;
         lineLength += tokenLength;
       }
       break;
@@ -1090,7 +1086,7 @@ int Normalizer::completeToken(CharClass next) {
     default:
       break;
   }
-  return 0;
+  return NormalizeResult::Done;
 }
 
 void Normalizer::startToken(Current current) {
@@ -1112,173 +1108,74 @@ void Normalizer::startToken(Current current) {
   }
 }
 
-int Normalizer::finish() {
+NormalizeResult Normalizer::finish() {
   if (wordMode) {
-    if (tokenClass == CharClass::Word && (maskIdentifiers || maskLiterals)) maskWord();
+    if (tokenClass == CharClass::Word && masking) maskWord();
     if (tokenClass == CharClass::Word || tokenClass == CharClass::Punctuation) {
-      completeToken(CharClass::End);
+      // A word or punctuation token always fits in word mode.
+      static_cast<void>(completeToken(CharClass::End));
     }
-    endImports();
-    return 0;
+    if (filterImports) applyImportStep(imports.end());
+    return NormalizeResult::Done;
   }
   if (tokenClass == CharClass::LineBreak) return completeToken(CharClass::End);
   // An empty file has no lines at all.
-  if (reader.nextPosition() == reader.startPosition) return 0;
-  if (const int result = completeToken(CharClass::LineBreak); result != 0) return result;
-  endImports();
+  if (reader.nextPosition() == reader.startPosition) return NormalizeResult::Done;
+  if (const NormalizeResult result = completeToken(CharClass::LineBreak); result != kDone) {
+    return result;
+  }
+  if (filterImports) applyImportStep(imports.end());
   pushUnit(static_cast<int32_t>(unitLine), unitOffset, unit, lineLength);
-  return 0;
+  return NormalizeResult::Done;
 }
 
-// Decides what becomes of the pending token with --ignore-imports: false when
-// it belongs to an import (or waits to show whether it opens one) and must
-// not be taken. Line breaks are always taken: a line of an import is handed
-// over empty, like a line that held only a comment.
+// Shows the pending token to the import filter: false when it belongs to an
+// import (or waits to show whether it opens one) and must not be taken.
 bool Normalizer::passImport() {
   switch (tokenClass) {
-    case CharClass::LineBreak:
-      importLineBreak();
-      return true;
     case CharClass::Space:
-      return importState != ImportState::Inside;
+      return imports.takesBlank();
     case CharClass::Word:
     case CharClass::Punctuation:
-      break;
+      return imports.inRestOfLine() || importStep(ImportFilter::Token::Code);
+    case CharClass::LineBreak:
+      return importStep(ImportFilter::Token::LineBreak);
     default:
       return true;
   }
-  switch (importState) {
-    case ImportState::Rest:
-      return true;
-    case ImportState::LineStart:
-      importMark = lineLength;
-      openingTokens = 0;
-      importCandidates = ~uint32_t{0};
-      heldCount = 0;
-      [[fallthrough]];
-    case ImportState::Opening: {
-      uint32_t still = 0;
-      const ImportForm* whole = nullptr;
-      for (int i = 0; imports[i].opening != nullptr; ++i) {
-        const uint32_t bit = uint32_t{1} << i;
-        if ((importCandidates & bit) == 0) continue;
-        if (!sameToken(WordOf(imports[i].opening, openingTokens))) continue;
-        still |= bit;
-        if (WordOf(imports[i].opening, openingTokens + 1).empty()) whole = &imports[i];
-      }
-      if (still == 0) {
-        flushHeld();
-        importState = ImportState::Rest;
-        return true;
-      }
-      importCandidates = still;
-      ++openingTokens;
-      importState = whole != nullptr ? ImportState::Confirm : ImportState::Opening;
-      if (whole != nullptr) importForm = whole;
-      if (!wordMode) return true;  // cut from the line if it opens an import
-      assert(heldCount < kHeldTokens && tokenLength <= kHeldTokenBytes);
-      HeldToken& token = held[heldCount++];
-      token.line = tokenLine;
-      token.offset = tokenOffset;
-      token.length = tokenLength;
-      std::memcpy(token.text, unit, static_cast<size_t>(tokenLength));
-      return false;
-    }
-    case ImportState::Confirm:
-      for (int i = 0; !WordOf(importForm->notBefore, i).empty(); ++i) {
-        if (sameToken(WordOf(importForm->notBefore, i))) {
-          flushHeld();
-          importState = ImportState::Rest;
-          return true;
-        }
-      }
-      startImport();
-      return insideImport();
-    case ImportState::Inside:
-      return insideImport();
-  }
-  return true;
 }
 
-// The opening is whole and what follows does not deny it: what was kept of
-// the line since the opening's first token goes, the pending token moving
-// down with it.
-void Normalizer::startImport() {
-  if (!wordMode) {
-    std::memmove(unit + importMark, unit + lineLength, static_cast<size_t>(tokenLength));
-    lineLength = importMark;
-  }
-  heldCount = 0;
-  importDepth = 0;
-  importState = ImportState::Inside;
-  // Whatever follows the import on its line starts as a line does.
-  previousTaken = CharClass::LineBreak;
+bool Normalizer::importStep(ImportFilter::Token token) {
+  const ImportFilter::Step step =
+      imports.next(token, unit + lineLength, tokenLength, lineLength, tokenLine, tokenOffset);
+  applyImportStep(step);
+  return step.take;
 }
 
-bool Normalizer::insideImport() {
-  const char c = tokenLength == 1 ? unit[lineLength] : 0;
-  if (c == '{' && importForm->end == ImportEnd::BeforeBrace) {
-    importState = ImportState::Rest;
-    return true;
-  }
-  if (c == '(' || c == '[' || c == '{') {
-    ++importDepth;
-  } else if (c == ')' || c == ']' || c == '}') {
-    --importDepth;
-  } else if (c == ';' && (importDepth <= 0 || importForm->end == ImportEnd::Semicolon)) {
-    importState = ImportState::Rest;
-  }
-  return false;
-}
-
-void Normalizer::importLineBreak() {
-  switch (importState) {
-    case ImportState::Confirm:
-      // An opening alone on its line ("uses", then the units below).
-      startImport();
-      [[fallthrough]];
-    case ImportState::Inside:
-      if (importForm->end == ImportEnd::Semicolon || importDepth > 0) return;
-      break;
-    case ImportState::Opening:
-      flushHeld();
-      break;
-    default:
-      break;
-  }
-  importState = ImportState::LineStart;
-}
-
-// The end of the text: an opening that was whole is an import; a part of
-// one is ordinary text.
-void Normalizer::endImports() {
-  if (imports == nullptr) return;
-  if (importState == ImportState::Confirm) startImport();
-  if (importState == ImportState::Opening) flushHeld();
-}
-
-void Normalizer::flushHeld() {
-  for (int i = 0; i < heldCount; ++i) {
-    const HeldToken& token = held[i];
+// Carries out the flush and the cut a step asks for.
+void Normalizer::applyImportStep(const ImportFilter::Step& step) {
+  for (int i = 0; i < step.flush; ++i) {
+    const ImportFilter::HeldToken& token = imports.heldToken(i);
     pushUnit(static_cast<int32_t>(token.line), token.offset, token.text, token.length);
   }
-  heldCount = 0;
-}
-
-bool Normalizer::sameToken(std::string_view word) const {
-  if (word.size() != static_cast<size_t>(tokenLength)) return false;
-  const char* text = unit + lineLength;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (table[static_cast<unsigned char>(word[i])].byte != text[i]) return false;
+  if (step.cut) {
+    // What was kept of the line since the opening's first token goes, the
+    // pending token moving down with it.
+    if (!wordMode) {
+      const int mark = imports.lineMark();
+      std::memmove(unit + mark, unit + lineLength, static_cast<size_t>(tokenLength));
+      lineLength = mark;
+    }
+    // Whatever follows the import on its line starts as a line does.
+    previousTaken = CharClass::LineBreak;
   }
-  return true;
 }
 
 // With -m comments are read as text, so that pass cannot tell where one
 // ends; the markers in them are found first by a pass over the same bytes
 // that skips comments and string constants as the language says.
-MarkerChanges FindMarkers(const LanguageRow& row, const CoreSettings& settings,
-                          TextFileReader& reader) {
+MarkerTrack FindMarkers(const LanguageRow& row, const CoreSettings& settings,
+                        TextFileReader& reader) {
   CoreSettings scan = settings;
   scan.skipComments = true;
   scan.skipStrings = true;
@@ -1286,7 +1183,7 @@ MarkerChanges FindMarkers(const LanguageRow& row, const CoreSettings& settings,
   scan.ignoreLiterals = false;
   scan.ignoreImports = false;
   NoUnits sink(scan);
-  MarkerChanges found;
+  MarkerTrack found;
   Normalizer normalizer(row, scan, reader, sink);
   normalizer.logMarkers(&found);
   // A text the search stops in is stopped by the pass that follows as well.
@@ -1296,16 +1193,16 @@ MarkerChanges FindMarkers(const LanguageRow& row, const CoreSettings& settings,
 
 }  // namespace
 
-int SourceNormalizer::normalize(Language language, const CoreSettings& settings,
-                                TextFileReader& reader, BasicRingBuffer& ringBuffer) {
+NormalizeResult SourceNormalizer::normalize(Language language, const CoreSettings& settings,
+                                            TextFileReader& reader, BasicRingBuffer& ringBuffer) {
   const LanguageRow& row = languageRow(language);
-  MarkerChanges changes;
+  MarkerTrack markers;
   if (settings.honourMarkers && !settings.skipComments) {
-    changes = FindMarkers(row, settings, reader);
+    markers = FindMarkers(row, settings, reader);
     // A file that cannot be read again ends there, as on a read error.
     static_cast<void>(reader.rewind());
   }
-  Normalizer normalizer(row, settings, reader, ringBuffer, std::move(changes));
+  Normalizer normalizer(row, settings, reader, ringBuffer, std::move(markers));
   return normalizer.run();
 }
 

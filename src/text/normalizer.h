@@ -7,13 +7,21 @@
 
 namespace krov {
 
+// How a text ended. Only Done keeps the file: the others make it one the
+// search passes over, its units so far already handed to the sink.
+enum class NormalizeResult {
+  Done,              // the whole text was read
+  BinaryByte,        // a byte 0..8
+  LongToken,         // a word or a run of blanks reached 3200 bytes
+  LongLineAtBlank,   // a line unit reached 3200 bytes by the blank between two words
+  LongLineAtToken,   // a line unit reached 3200 bytes by a token or kept white space
+};
+
 class SourceNormalizer {
  public:
-  // 0 when the whole text was read; -1 a binary byte, -2 a token of 3200
-  // bytes, -3 / -4 a line unit of 3200 bytes (separating blank / token).
   // Units already handed over stay with the sink. The reader stays open.
-  int normalize(Language language, const CoreSettings& settings, TextFileReader& reader,
-                BasicRingBuffer& ringBuffer);
+  [[nodiscard]] NormalizeResult normalize(Language language, const CoreSettings& settings,
+                                          TextFileReader& reader, BasicRingBuffer& ringBuffer);
 };
 
 }  // namespace krov

@@ -12,8 +12,9 @@ namespace krov {
 
 void PreprOnlyRingBuffer::pushUnit(int32_t, int64_t position, const char* text,
                                    int32_t length) {
-  // The dump shows the low 32 bits of the position as a signed number, as
-  // it always has; the search keeps the whole position.
+  // The dump's position column is a signed 32-bit number, the form the
+  // scripts that compare dumps read: it shows the low 32 bits of the
+  // position. The search keeps the whole position.
   const int32_t offset = static_cast<int32_t>(static_cast<uint32_t>(position));
   char number[16];
   char* end = std::to_chars(number, number + sizeof number - 1, offset).ptr;

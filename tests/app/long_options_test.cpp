@@ -45,6 +45,15 @@ TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
       {{"--max-share=101"}, "Invalid value for option --max-share: 101"},
       {{"--max-share=5%"}, "Invalid value for option --max-share: 5%"},
       {{"--max-share"}, "Missing value for option --max-share"},
+      {{"--max-duplication=100.01"}, "Invalid value for option --max-duplication: 100.01"},
+      {{"--max-duplication=101"}, "Invalid value for option --max-duplication: 101"},
+      {{"--max-duplication=2.555"}, "Invalid value for option --max-duplication: 2.555"},
+      {{"--max-duplication=2."}, "Invalid value for option --max-duplication: 2."},
+      {{"--max-duplication=.5"}, "Invalid value for option --max-duplication: .5"},
+      {{"--max-duplication=-1"}, "Invalid value for option --max-duplication: -1"},
+      {{"--max-duplication=5%"}, "Invalid value for option --max-duplication: 5%"},
+      {{"--max-duplication=1.2.3"}, "Invalid value for option --max-duplication: 1.2.3"},
+      {{"--duplication=1"}, "No value allowed for option --duplication"},
       {{"--fail-on-copies=yes", "a"}, "No value allowed for option --fail-on-copies"},
       {{"--jobs=0", "a"}, "Invalid value for option --jobs: 0"},
       {{"--jobs=two"}, "Invalid value for option --jobs: two"},
@@ -77,6 +86,24 @@ TEST(LongOptionsTest, FileLimitsTakeTheirValues) {
   EXPECT_EQ(settings.maxSharePercent, 100);
   EXPECT_EQ(Settings().maxFiles, -1);
   EXPECT_EQ(Settings().maxSharePercent, -1);
+}
+
+TEST(LongOptionsTest, DuplicationLimitsAreKeptInHundredthsOfAPercent) {
+  const struct {
+    const char* value;
+    int32_t hundredths;
+  } cases[] = {{"0", 0}, {"5", 500}, {"2.5", 250}, {"2.50", 250}, {"0.05", 5},
+               {"33.33", 3333}, {"100", 10000}, {"100.0", 10000}, {"007", 700}};
+  for (const auto& c : cases) {
+    Settings settings;
+    std::string error;
+    (void)TakeLongOptions({std::string("--max-duplication=") + c.value}, settings, &error);
+    EXPECT_EQ(error, "") << c.value;
+    EXPECT_EQ(settings.maxDuplication, c.hundredths) << c.value;
+    EXPECT_FALSE(settings.showDuplication);
+    EXPECT_TRUE(DuplicationWanted(settings));
+  }
+  EXPECT_FALSE(DuplicationWanted(Settings()));
 }
 
 }  // namespace

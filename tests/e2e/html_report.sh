@@ -34,8 +34,8 @@ figure() { sed -n "s/.*id=\"figure-$1\">\([0-9]*\)<.*/\1/p" "$2"; }
 # 1. The samples: three data sets, three pairs, the first data set open with
 # its copied lines marked side by side.
 cp -r "$here/../../samples" "$tree/samples"
-run "$tree" --format=html -r samples -o "$scratch/samples.html"
-expect_status 0 "samples"
+run "$tree" --format=html -r --max-duplication=10 samples -o "$scratch/samples.html"
+expect_status 1 "samples, duplication above 10%"
 [ -s "$out" ] && fail "samples: the page went to standard output as well"
 load samples "$scratch/samples.html"
 dom=$scratch/samples.dom
@@ -48,6 +48,14 @@ dom=$scratch/samples.dom
 [ "$(count "lines not shown" "$dom")" -ge 2 ] || fail "samples: the long places' gaps"
 grep -q '<svg id="map"' "$dom" || fail "samples: no map"
 grep -q 'anna_grades.c' "$dom" || fail "samples: file names"
+# The share of duplicated lines, as the JSON report of the same run counts it.
+run "$tree" --format=json -r --max-duplication=10 samples
+read -r duplicated searched share < <(python3 -c 'import json, sys
+s = json.load(open(sys.argv[1]))["summary"]
+print(s["duplicatedLines"], s["linesSearched"], "%.1f%%" % (100 * s["duplication"]))' "$out")
+[ "$(figure duplicated-lines "$dom")" = "$duplicated" ] || fail "samples: duplicated lines figure"
+[ "$(figure lines-searched "$dom")" = "$searched" ] || fail "samples: lines searched figure"
+grep -qF "id=\"figure-duplication\">$share (above 10%)<" "$dom" || fail "samples: duplication $share above 10%"
 
 # 2. Markup in a file and in its name shows as text; nothing of it runs.
 mkdir "$tree/inject"

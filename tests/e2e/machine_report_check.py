@@ -4,7 +4,8 @@
   machine_report_check.py json REPORT.json SCHEMA [FULL_TEXT_REPORT]
       REPORT.json is valid JSON, valid against the schema (JSON Schema
       2020-12), and, given the full-style (-a) text report of the same run,
-      holds the same data sets with the same places, place by place.
+      holds the same data sets with the same places, place by place; a
+      share of duplicated lines is counted again from the files and places.
   machine_report_check.py sarif REPORT.sarif REPORT.json
       the SARIF log holds one result per data set of the JSON report: its
       first place as the location, the others as related locations, lines
@@ -65,6 +66,21 @@ def check_json(report_path, schema_path, full_path=None):
         for place in data_set["places"]:
             if place["endLine"] != place["line"] + place["lines"] - 1:
                 fail(f"endLine {place['endLine']} of {place}")
+    summary = report["summary"]
+    if "duplicatedLines" in summary:
+        # The lines of the places of every data set, each line once, of the
+        # lines of the files that are not base files.
+        searched = sum(f["lines"] for f in report["files"] if not f.get("base"))
+        covered = set()
+        for data_set in report["dataSets"]:
+            for place in data_set["places"]:
+                covered.update((raw_path(place), line)
+                               for line in range(place["line"], place["endLine"] + 1))
+        share = len(covered) / searched if searched else 0
+        if (summary["duplicatedLines"], summary["linesSearched"]) != (len(covered), searched) or \
+                abs(summary["duplication"] - share) > 1e-12:
+            fail(f"duplication {summary['duplicatedLines']} of {summary['linesSearched']} "
+                 f"({summary['duplication']}), counted {len(covered)} of {searched} ({share})")
     if full_path is None:
         return
     with open(full_path, "rb") as f:

@@ -90,13 +90,13 @@ expected = ["binary", "cannot-open", "copy", "same-name", "unknown-extension"]
 if reasons != expected:
     print("reasons", reasons); sys.exit(1)
 PY
-check_tree generated_words "$tree" -r -i gen
-check_tree generated_sources "$tree" -r gen/d0 gen/d1 -p gen/d2 gen/d3
+check_tree generated_words "$tree" -r -i gen --duplication
+check_tree generated_sources "$tree" -r gen/d0 gen/d1 -p gen/d2 gen/d3 --duplication
 run "$tree" --format=json -r --max-data-sets=5 gen
 [ "$(data_sets "$out")" = 5 ] || fail "--max-data-sets=5"
 # The file limit: what it leaves out and what it keeps add up to the run
 # without it, and nothing kept lies in more files than the limit.
-check_tree generated_limits "$tree" -r --ignore-imports --max-files=1 gen
+check_tree generated_limits "$tree" -r --ignore-imports --max-files=1 gen --duplication
 python3 - "$scratch/generated.json" "$scratch/generated_limits.json" <<'PY' ||
 import json, sys
 full, limited = (json.load(open(p, "rb")) for p in sys.argv[1:])

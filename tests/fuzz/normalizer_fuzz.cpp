@@ -318,15 +318,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   units.clear();
   RecordingSink sink(settings, units);
   SourceNormalizer normalizer;
-  const int result = normalizer.normalize(language, settings, reader, sink);
+  const NormalizeResult result = normalizer.normalize(language, settings, reader, sink);
   reader.close();
 
-  KROV_REQUIRE(result <= 0 && result >= -4);
-  if (settings.ignoreLineBreaks) KROV_REQUIRE(result != -3 && result != -4);
+  const bool done = result == NormalizeResult::Done;
+  if (settings.ignoreLineBreaks) {
+    KROV_REQUIRE(result != NormalizeResult::LongLineAtBlank &&
+                 result != NormalizeResult::LongLineAtToken);
+  }
   bool hasBinaryByte = false;
   for (char c : file) hasBinaryByte = hasBinaryByte || static_cast<unsigned char>(c) <= 8;
-  if (hasBinaryByte) KROV_REQUIRE(result != 0);
-  if (result == -1) KROV_REQUIRE(hasBinaryByte);
+  if (hasBinaryByte) KROV_REQUIRE(!done);
+  if (result == NormalizeResult::BinaryByte) KROV_REQUIRE(hasBinaryByte);
   CheckUnits(units, file, language, settings);
 
   if (IsPlainText(language, settings)) {
@@ -336,8 +339,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folded = FoldsCase(language) ? Folded(file) : file;
     const bool ok = PlainTextModel(folded, settings.ignoreLineBreaks,
                                    settings.compressWhiteSpaces, expected);
-    KROV_REQUIRE(ok == (result == 0));
-    if (result == 0) KROV_REQUIRE(units == expected);
+    KROV_REQUIRE(ok == done);
+    if (done) KROV_REQUIRE(units == expected);
   }
   return 0;
 }

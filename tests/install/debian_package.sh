@@ -33,12 +33,18 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *"libc6 (>= "* ]] || fail "Depends is not computed by shlibdeps: $depends"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 3 ] || fail "the description has no long part"
+# The maintainer is the project, not a placeholder; the version is krov's.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer =~ ^[^@\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] || fail "Maintainer is no name and address: $maintainer"
+[[ $maintainer =~ @(.*\.)?(example\.(org|com|net)|localhost|invalid)\> ]] && fail "Maintainer is a placeholder: $maintainer"
+version=$(dpkg-deb -f "$deb" Version)
 
 # The files, owned by root, with the compressed manual page and changelog.
 listing=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/krov ./usr/share/man/man1/krov.1.gz \
             ./usr/share/bash-completion/completions/krov ./usr/share/doc/krov/copyright \
-            ./usr/share/doc/krov/changelog.Debian.gz ./usr/share/doc/krov/README.md \
+            ./usr/share/doc/krov/changelog.Debian.gz ./usr/share/doc/krov/changelog.gz \
+            ./usr/share/doc/krov/README.md \
             ./usr/share/doc/krov/samples/c/anna_grades.c; do
   grep -q " $path\$" <<<"$listing" || fail "the package lacks $path"
 done
@@ -52,6 +58,13 @@ status=$?
 [ "$status" = 0 ] || fail "the packaged krov ended with $status"
 grep -q "Found 6 similar fragments" <<<"$out" || fail "the packaged krov found other fragments"
 "$root/usr/bin/krov" --version | grep -q '^krov [0-9]' || fail "the packaged krov --version"
+[ "$version" = "$("$root/usr/bin/krov" --version | sed -n '1s/^krov //p')-1" ] ||
+  fail "the package's version $version is not krov's"
+gzip -dc "$root/usr/share/doc/krov/changelog.gz" | grep -qx "## ${version%-1}" ||
+  fail "the upstream changelog has no entry for $version"
+grep -qF "$(sed -n 's/^Copyright (c) //p' "$(dirname "$0")/../../LICENSE")" "$root/usr/share/doc/krov/copyright" &&
+  grep -qF " Permission is hereby granted, free of charge" "$root/usr/share/doc/krov/copyright" ||
+  fail "the package's copyright file does not carry LICENSE"
 if command -v groff >/dev/null; then
   warnings=$(gzip -dc "$root/usr/share/man/man1/krov.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "groff warns about the packaged manual page: $warnings"

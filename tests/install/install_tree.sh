@@ -18,7 +18,7 @@ man_page=$prefix/share/man/man1/krov.1
 completion=$prefix/share/bash-completion/completions/krov
 docs=$prefix/share/doc/krov
 for file in "$krov" "$man_page" "$completion" "$docs/README.md" "$docs/copyright" \
-            "$docs/docs/report.schema.json" \
+            "$docs/CHANGELOG.md" "$docs/docs/report.schema.json" \
             "$docs/samples/c/anna_grades.c" "$docs/samples/java/Dana.java"; do
   [ -e "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
@@ -39,6 +39,16 @@ version=$("$krov" --version)
 status=$?
 [ "$status" = 0 ] || fail "--version ended with $status"
 [[ $version == "krov "[0-9]*.[0-9]*$'\n'"Copyright "* ]] || fail "--version printed: $version"
+# The changelog's newest version is the one krov says it is.
+changelog_version=$(sed -n 's/^## \([0-9][0-9.]*\).*/\1/p' "$docs/CHANGELOG.md" | head -n 1)
+[ "krov $changelog_version" = "$(head -n 1 <<<"$version")" ] ||
+  fail "CHANGELOG.md's newest version '$changelog_version' is not --version's: $(head -n 1 <<<"$version")"
+# The copyright file carries the licence word for word.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+sed -n '/^License: Expat$/,$p' "$docs/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//' |
+  cmp -s - <(tail -n +5 "$root/LICENSE") || fail "the copyright file's licence text is not LICENSE's"
+grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$root/LICENSE")" "$docs/copyright" ||
+  fail "the copyright file's holders are not LICENSE's"
 help=$("$krov" --help)
 status=$?
 [ "$status" = 0 ] || fail "--help ended with $status"

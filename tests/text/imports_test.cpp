@@ -1,5 +1,6 @@
-// --ignore-imports in the normaliser: what is and is not a line that only
-// brings in other code, per language, in line and word mode.
+// --ignore-imports: the import filter's steps on their own, then what is and
+// is not a line that only brings in other code in the normaliser, per
+// language, in line and word mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "scratch_file.h"
 #include "unit_list.h"
 #include "text/file_reader.h"
+#include "text/import_filter.h"
 #include "text/language.h"
 #include "text/normalizer.h"
 
@@ -26,7 +28,7 @@ std::vector<Unit> Normalize(const std::string& bytes, Language language, bool ig
   ScratchFile file(bytes);
   TextFileReader reader;
   EXPECT_EQ(reader.open(file.path.c_str()), 0);
-  EXPECT_EQ(SourceNormalizer().normalize(language, settings, reader, sink), 0);
+  EXPECT_EQ(SourceNormalizer().normalize(language, settings, reader, sink), NormalizeResult::Done);
   reader.close();
   return sink.units;
 }
@@ -61,6 +63,106 @@ void RunLineCases(const std::vector<LineCase>& cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Lines(c.bytes, c.language, c.compress), c.lines);
   }
+}
+
+// A step as text: "flush N" first, then "cut", then "take" or "drop".
+std::string StepText(const ImportFilter::Step& step) {
+  std::string text;
+  if (step.flush > 0) text += "flush " + std::to_string(step.flush) + " ";
+  if (step.cut) text += "cut ";
+  return text + (step.take ? "take" : "drop");
+}
+
+// The filter alone, token by token, as the normaliser would show them: what
+// each step asks for, and what a flush hands back.
+TEST(ImportsTest, TheFilterSteps) {
+  using Token = ImportFilter::Token;
+  struct Shown {
+    Token token;
+    const char* text;
+    int lineLength;
+    const char* step;
+  };
+  const struct {
+    const char* name;
+    Language language;
+    bool wordMode;
+    std::vector<Shown> tokens;
+    const char* end;  // the step at the end of the text
+  } cases[] = {
+      {"line mode: the opening stays until what follows confirms it", Language::Cpp, false,
+       {{Token::Space, " ", 0, "take"},
+        {Token::Code, "#", 0, "take"},
+        {Token::Code, "include", 1, "take"},
+        {Token::Space, " ", 8, "take"},
+        {Token::Code, "<", 8, "cut drop"},
+        {Token::Space, " ", 0, "drop"},
+        {Token::Code, ">", 0, "drop"},
+        {Token::LineBreak, "\n", 0, "take"},
+        {Token::Code, "x", 0, "take"}},
+       "take"},
+      {"word mode: held tokens come back when the line says no", Language::CSharp, true,
+       {{Token::Code, "global", 0, "drop"},
+        {Token::Space, " ", 0, "take"},
+        {Token::Code, "x", 0, "flush 1 take"},
+        {Token::Code, "using", 0, "take"}},
+       "take"},
+      {"a word that denies the opening", Language::CSharp, true,
+       {{Token::Code, "using", 0, "drop"}, {Token::Code, "(", 0, "flush 1 take"}}, "take"},
+      {"a semicolon ends an import over lines", Language::Delphi, false,
+       {{Token::Code, "USES", 0, "take"},
+        {Token::LineBreak, "\n", 4, "cut take"},
+        {Token::Code, "A", 0, "drop"},
+        {Token::LineBreak, "\n", 0, "take"},
+        {Token::Code, ";", 0, "drop"},
+        {Token::Code, "B", 0, "take"}},
+       "take"},
+      {"an opening that was whole at the end is an import", Language::Cpp, true,
+       {{Token::Code, "#", 0, "drop"}, {Token::Code, "include", 0, "drop"}}, "cut take"},
+      {"part of an opening at the end comes back", Language::Cpp, true,
+       {{Token::Code, "#", 0, "drop"}}, "flush 1 take"},
+      {"a row that does not fold compares case", Language::CSharp, false,
+       {{Token::Code, "Using", 0, "take"}, {Token::Code, "x", 5, "take"}}, "take"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LanguageRow& row = languageRow(c.language);
+    ImportFilter filter(row.imports, row.foldCase, c.wordMode);
+    std::vector<std::string> steps, expected;
+    for (const Shown& shown : c.tokens) {
+      const std::string text = shown.text;
+      steps.push_back(StepText(filter.next(shown.token, text.data(),
+                                           static_cast<int>(text.size()), shown.lineLength, 1,
+                                           0)));
+      expected.push_back(shown.step);
+    }
+    steps.push_back(StepText(filter.end()));
+    expected.push_back(c.end);
+    EXPECT_EQ(steps, expected);
+  }
+}
+
+// Held tokens keep their own text and place, whatever the normaliser's
+// buffer holds by the time they are flushed.
+TEST(ImportsTest, HeldTokensKeepTheirTextAndPlace) {
+  const LanguageRow& row = languageRow(Language::Swift);
+  ImportFilter filter(row.imports, row.foldCase, true);
+  std::string buffer = "@";
+  EXPECT_FALSE(filter.next(ImportFilter::Token::Code, buffer.data(), 1, 0, 3, 40).take);
+  buffer = "testable";
+  EXPECT_FALSE(filter.next(ImportFilter::Token::Code, buffer.data(), 8, 0, 3, 41).take);
+  buffer = "func";
+  const ImportFilter::Step step =
+      filter.next(ImportFilter::Token::Code, buffer.data(), 4, 0, 3, 50);
+  ASSERT_EQ(step.flush, 2);
+  const ImportFilter::HeldToken& first = filter.heldToken(0);
+  const ImportFilter::HeldToken& second = filter.heldToken(1);
+  EXPECT_EQ(std::string(first.text, static_cast<size_t>(first.length)), "@");
+  EXPECT_EQ(first.offset, 40);
+  EXPECT_EQ(std::string(second.text, static_cast<size_t>(second.length)), "testable");
+  EXPECT_EQ(second.line, 3u);
+  EXPECT_EQ(second.offset, 41);
+  EXPECT_TRUE(step.take);
 }
 
 TEST(ImportsTest, CAndCpp) {

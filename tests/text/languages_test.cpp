@@ -1,4 +1,4 @@
-// The languages beyond the six specified families, case by case: input text
+// The languages beyond the six classic families, case by case: input text
 // to units, as the -_ dump shows them, with the options i, w, m and g. Every
 // expected list is written "line:offset:text" per unit, units joined by "|".
 // KROV_PRINT_UNITS=1 prints what the normaliser gives, in the same form.
@@ -29,7 +29,7 @@ class UnitText final : public BasicRingBuffer {
 };
 
 std::string Normalize(const std::string& bytes, Language language, const std::string& options,
-                      int expectedResult = 0) {
+                      NormalizeResult expectedResult = NormalizeResult::Done) {
   Settings settings;
   settings.ignoreLineBreaks = options.find('i') != std::string::npos;
   settings.compressWhiteSpaces = options.find('w') == std::string::npos;

@@ -14,6 +14,11 @@
 namespace krov {
 namespace {
 
+constexpr NormalizeResult kDone = NormalizeResult::Done;
+constexpr NormalizeResult kBinaryByte = NormalizeResult::BinaryByte;
+constexpr NormalizeResult kLongToken = NormalizeResult::LongToken;
+constexpr NormalizeResult kLongLineAtBlank = NormalizeResult::LongLineAtBlank;
+constexpr NormalizeResult kLongLineAtToken = NormalizeResult::LongLineAtToken;
 
 // Options as on the command line: i, w, m, g.
 Settings SettingsFor(const std::string& options) {
@@ -49,19 +54,19 @@ class ReferenceNormalizer {
     singleQuotes = delphi && settings.skipStrings;
   }
 
-  int run() {
+  NormalizeResult run() {
     for (;;) {
       Byte b = read();
       if (b.cls == kPunctuation) b = applyRules(b);
-      if (b.cls == kBinary) return -1;
+      if (b.cls == kBinary) return NormalizeResult::BinaryByte;
       if (b.cls == kEnd) return finish();
       if (hasToken && b.cls == tokenClass && (b.cls == kWord || b.cls == kSpace)) {
         token += static_cast<char>(b.c);
-        if (token.size() == 3200) return -2;
+        if (token.size() == 3200) return NormalizeResult::LongToken;
         continue;
       }
       if (hasToken) {
-        if (const int result = take(b.cls); result != 0) return result;
+        if (const NormalizeResult result = take(b.cls); result != kDone) return result;
       }
       hasToken = true;
       tokenClass = b.cls;
@@ -171,55 +176,55 @@ class ReferenceNormalizer {
                   static_cast<int32_t>(text.size()));
   }
 
-  int take(Class next) {
+  NormalizeResult take(Class next) {
     hasToken = false;
     switch (tokenClass) {
       case kSpace:
-        if (wordMode) return 0;
+        if (wordMode) return kDone;
         if (compress) {
           if (previousTaken == kWord && next == kWord) {
-            if (line.size() + 1 >= 3200) return -3;
+            if (line.size() + 1 >= 3200) return NormalizeResult::LongLineAtBlank;
             line += ' ';
           }
-          return 0;
+          return kDone;
         }
-        if (line.size() + token.size() >= 3200) return -4;
+        if (line.size() + token.size() >= 3200) return NormalizeResult::LongLineAtToken;
         line += token;
-        return 0;
+        return kDone;
       case kWord:
       case kPunctuation:
         previousTaken = tokenClass;
         if (wordMode) {
           push(notedLine, notedOffset, token);
-          return 0;
+          return kDone;
         }
-        if (line.size() + token.size() >= 3200) return -4;
+        if (line.size() + token.size() >= 3200) return NormalizeResult::LongLineAtToken;
         line += token;
-        return 0;
+        return kDone;
       case kLineBreak:
         previousTaken = kLineStart;
         if (!wordMode) push(notedLine, notedOffset, line);
         line.clear();
-        return 0;
+        return kDone;
       default:
-        return 0;
+        return kDone;
     }
   }
 
-  int finish() {
+  NormalizeResult finish() {
     if (wordMode) {
       if (hasToken && (tokenClass == kWord || tokenClass == kPunctuation)) {
         push(notedLine, notedOffset, token);
       }
-      return 0;
+      return kDone;
     }
     if (hasToken && tokenClass == kLineBreak) return take(kEnd);
-    if (!anyByte) return 0;
+    if (!anyByte) return kDone;
     if (hasToken) {
-      if (const int result = take(kLineBreak); result != 0) return result;
+      if (const NormalizeResult result = take(kLineBreak); result != kDone) return result;
     }
     push(unitLine, unitStart, line);
-    return 0;
+    return kDone;
   }
 
   BasicFileReader& reader;
@@ -236,7 +241,7 @@ class ReferenceNormalizer {
 };
 
 struct Outcome {
-  int result;
+  NormalizeResult result;
   std::vector<Unit> units;
 };
 
@@ -246,7 +251,7 @@ Outcome Normalize(const std::string& path, Language language, const std::string&
   UnitList sink(settings);
   TextFileReader reader;
   EXPECT_EQ(reader.open(path.c_str()), 0);
-  const int result = reference
+  const NormalizeResult result = reference
                          ? ReferenceNormalizer(language, settings, reader, sink).run()
                          : SourceNormalizer().normalize(language, settings, reader, sink);
   reader.close();
@@ -256,7 +261,8 @@ Outcome Normalize(const std::string& path, Language language, const std::string&
 // Runs both normalisers; they must agree, and the fast one must give `units`.
 // Without the reference (it knows no masking) only the fast one runs.
 void ExpectUnits(const std::string& bytes, Language language, const std::string& options,
-                 const std::vector<Unit>& units, int result = 0, bool withReference = true) {
+                 const std::vector<Unit>& units, NormalizeResult result = kDone,
+                 bool withReference = true) {
   ScratchFile file(bytes);
   const Outcome fast = Normalize(file.path, language, options);
   EXPECT_EQ(fast.result, result);
@@ -273,7 +279,7 @@ struct Case {
   Language language;
   const char* options;
   std::vector<Unit> units;
-  int result;
+  NormalizeResult result;
 };
 
 void RunCases(const std::vector<Case>& cases, bool withReference = true) {
@@ -286,58 +292,58 @@ void RunCases(const std::vector<Case>& cases, bool withReference = true) {
 TEST(NormalizerTest, CommentsAndWhiteSpace) {
   RunCases({
       {"compressed line", "  int   x =  a+ b ;  // note", Language::Cpp, "",
-       {{1, 0, "int x=a+b;"}}, 0},
+       {{1, 0, "int x=a+b;"}}, kDone},
       {"comments between words and next to punctuation",
        "int/*c*/x\nint /* c */ x\nf(/*c*/a)\n", Language::Cpp, "",
-       {{1, 0, "int x"}, {2, 10, "int x"}, {3, 24, "f(a)"}}, 0},
+       {{1, 0, "int x"}, {2, 10, "int x"}, {3, 24, "f(a)"}}, kDone},
       {"uncompressed comment keeps its blank", "a /*c*/ b", Language::Cpp, "w",
-       {{1, 0, "a   b"}}, 0},
+       {{1, 0, "a   b"}}, kDone},
       {"block comment over lines ends the unit", "a/*1\n2\n3*/b", Language::Cpp, "",
-       {{1, 0, "a"}, {3, 7, "b"}}, 0},
-      {"opening asterisk does not close", "/*/ x */ y", Language::Cpp, "", {{1, 0, "y"}}, 0},
-      {"empty block comment", "a/**/b", Language::Cpp, "", {{1, 0, "a b"}}, 0},
-      {"comment left open at the end", "a /* x\ny", Language::Cpp, "", {{1, 0, "a"}}, 0},
-      {"a lone line comment leaves an empty line", "// x", Language::Cpp, "", {{1, 0, ""}}, 0},
-      {"two slashes kept with -m", "a // b", Language::Cpp, "m", {{1, 0, "a//b"}}, 0},
+       {{1, 0, "a"}, {3, 7, "b"}}, kDone},
+      {"opening asterisk does not close", "/*/ x */ y", Language::Cpp, "", {{1, 0, "y"}}, kDone},
+      {"empty block comment", "a/**/b", Language::Cpp, "", {{1, 0, "a b"}}, kDone},
+      {"comment left open at the end", "a /* x\ny", Language::Cpp, "", {{1, 0, "a"}}, kDone},
+      {"a lone line comment leaves an empty line", "// x", Language::Cpp, "", {{1, 0, ""}}, kDone},
+      {"two slashes kept with -m", "a // b", Language::Cpp, "m", {{1, 0, "a//b"}}, kDone},
       {"text keeps comments and strings", "a // b /* c */ \"d\"", Language::Text, "",
-       {{1, 0, "a//b/*c*/\"d\""}}, 0},
+       {{1, 0, "a//b/*c*/\"d\""}}, kDone},
       {"unknown language reads like text", "x /* y */", Language::Unknown, "",
-       {{1, 0, "x/*y*/"}}, 0},
+       {{1, 0, "x/*y*/"}}, kDone},
       {"Delphi brace comment over lines", "a {x\ny} b", Language::Delphi, "",
-       {{1, 0, "A B"}}, 0},
+       {{1, 0, "A B"}}, kDone},
       {"Delphi parenthesis comment", "a (* x *) b\nc (*) d *) e", Language::Delphi, "",
-       {{1, 0, "A B"}, {2, 12, "C E"}}, 0},
-      {"Delphi line comment", "a // x\nb", Language::Delphi, "", {{1, 0, "A"}, {2, 7, "B"}}, 0},
+       {{1, 0, "A B"}, {2, 12, "C E"}}, kDone},
+      {"Delphi line comment", "a // x\nb", Language::Delphi, "", {{1, 0, "A"}, {2, 7, "B"}}, kDone},
       {"Delphi has no slash-asterisk comments", "a /* b */", Language::Delphi, "",
-       {{1, 0, "A/*B*/"}}, 0},
-      {"VB quote comment", "a ' note\nb", Language::VB, "", {{1, 0, "A"}, {2, 9, "B"}}, 0},
-      {"VB quote kept with -m", "a ' note", Language::VB, "m", {{1, 0, "A'NOTE"}}, 0},
+       {{1, 0, "A/*B*/"}}, kDone},
+      {"VB quote comment", "a ' note\nb", Language::VB, "", {{1, 0, "A"}, {2, 9, "B"}}, kDone},
+      {"VB quote kept with -m", "a ' note", Language::VB, "m", {{1, 0, "A'NOTE"}}, kDone},
       {"carriage returns are white space", "a b\r\nc\r\n", Language::Cpp, "",
-       {{1, 0, "a b"}, {2, 5, "c"}}, 0},
+       {{1, 0, "a b"}, {2, 5, "c"}}, kDone},
       {"carriage returns kept with -w", "a\t b\r\nc\r\n", Language::Cpp, "w",
-       {{1, 0, "a\t b\r"}, {2, 6, "c\r"}}, 0},
+       {{1, 0, "a\t b\r"}, {2, 6, "c\r"}}, kDone},
   });
 }
 
 TEST(NormalizerTest, StringConstants) {
   RunCases({
       {"constant removed", "int a; // x\nb = \"s\";\n", Language::Cpp, "",
-       {{1, 0, "int a;"}, {2, 12, "b=;"}}, 0},
-      {"constant kept with -g", "b = \"s\";", Language::Cpp, "g", {{1, 0, "b=\"s\";"}}, 0},
+       {{1, 0, "int a;"}, {2, 12, "b=;"}}, kDone},
+      {"constant kept with -g", "b = \"s\";", Language::Cpp, "g", {{1, 0, "b=\"s\";"}}, kDone},
       {"open constant ends at the line end", "s = \"abc\nt", Language::Cpp, "",
-       {{1, 0, "s="}, {2, 9, "t"}}, 0},
+       {{1, 0, "s="}, {2, 9, "t"}}, kDone},
       {"no escapes: the sides of a constant meet", "a\"x\\\"b\"c", Language::Cpp, "",
-       {{1, 0, "ab"}}, 0},
-      {"C keeps character constants", "c = 'x';", Language::Java, "", {{1, 0, "c='x';"}}, 0},
-      {"VB doubled quote", "x = \"a\"\"b\" + y", Language::VB, "", {{1, 0, "X=+Y"}}, 0},
+       {{1, 0, "ab"}}, kDone},
+      {"C keeps character constants", "c = 'x';", Language::Java, "", {{1, 0, "c='x';"}}, kDone},
+      {"VB doubled quote", "x = \"a\"\"b\" + y", Language::VB, "", {{1, 0, "X=+Y"}}, kDone},
       {"Delphi single-quoted constant", "s := 'it''s';", Language::Delphi, "",
-       {{1, 0, "S:=;"}}, 0},
+       {{1, 0, "S:=;"}}, kDone},
       {"Delphi double quotes are punctuation", "a\"b\"", Language::Delphi, "",
-       {{1, 0, "A\"B\""}}, 0},
+       {{1, 0, "A\"B\""}}, kDone},
       {"quote right after a constant opens another", "a\"x\"'y'\"z\"b", Language::CSharp, "",
-       {{1, 0, "a'y'b"}}, 0},
+       {{1, 0, "a'y'b"}}, kDone},
       {"comment right after a constant", "a\"x\"/*y*/b", Language::Cpp, "",
-       {{1, 0, "a b"}}, 0},
+       {{1, 0, "a b"}}, kDone},
   });
 }
 
@@ -346,99 +352,99 @@ TEST(NormalizerTest, StringConstants) {
 TEST(NormalizerTest, MaskedIdentifiersAndLiterals) {
   const std::vector<Case> cases = {
       {"renamed variables make one unit", "total += a[i];\nsum += xs[k];", Language::Cpp, "I",
-       {{1, 0, "_+=_[_];"}, {2, 15, "_+=_[_];"}}, 0},
+       {{1, 0, "_+=_[_];"}, {2, 15, "_+=_[_];"}}, kDone},
       {"C keywords stay", "for (int i = 0; i < n; ++i) return sizeof x;", Language::Cpp, "I",
-       {{1, 0, "for(int _=0;_<_;++_)return sizeof _;"}}, 0},
+       {{1, 0, "for(int _=0;_<_;++_)return sizeof _;"}}, kDone},
       {"Java keywords stay", "public static void main(String[] args) {", Language::Java, "I",
-       {{1, 0, "public static void _(_[]_){"}}, 0},
+       {{1, 0, "public static void _(_[]_){"}}, kDone},
       {"C# keywords stay", "foreach (var x in xs) yield return x;", Language::CSharp, "I",
-       {{1, 0, "foreach(var _ in _)yield return _;"}}, 0},
+       {{1, 0, "foreach(var _ in _)yield return _;"}}, kDone},
       {"Delphi keywords in any case", "Begin Result := Count; eNd;", Language::Delphi, "I",
-       {{1, 0, "BEGIN RESULT:=_;END;"}}, 0},
+       {{1, 0, "BEGIN RESULT:=_;END;"}}, kDone},
       {"VB keywords in any case", "Dim total As integer", Language::VB, "I",
-       {{1, 0, "DIM _ AS INTEGER"}}, 0},
+       {{1, 0, "DIM _ AS INTEGER"}}, kDone},
       {"text has no identifiers", "alpha beta 12 'c'", Language::Text, "IL",
-       {{1, 0, "alpha beta 12'c'"}}, 0},
+       {{1, 0, "alpha beta 12'c'"}}, kDone},
       {"numbers stay without --ignore-literals", "x1 = 10;", Language::Cpp, "I",
-       {{1, 0, "_=10;"}}, 0},
+       {{1, 0, "_=10;"}}, kDone},
       {"comments and strings go first", "x = \"total\"; // total", Language::Cpp, "I",
-       {{1, 0, "_=;"}}, 0},
+       {{1, 0, "_=;"}}, kDone},
       {"kept comments are masked like code (-m)", "a // b c", Language::Cpp, "Im",
-       {{1, 0, "_//_ _"}}, 0},
+       {{1, 0, "_//_ _"}}, kDone},
       {"kept strings are masked like code (-g)", "s = \"a b\";", Language::Cpp, "Ig",
-       {{1, 0, "_=\"_ _\";"}}, 0},
+       {{1, 0, "_=\"_ _\";"}}, kDone},
       {"numbers and characters", "x = 42 + 0x1F + 'c' + '\\'' + 1.5;", Language::Cpp, "L",
-       {{1, 0, "x=0+0+0+0+0.0;"}}, 0},
+       {{1, 0, "x=0+0+0+0+0.0;"}}, kDone},
       {"a character constant open at the line end", "c = 'x\ny", Language::Java, "L",
-       {{1, 0, "c=0"}, {2, 7, "y"}}, 0},
-      {"strings dropped without -g", "s = \"ab\";", Language::Cpp, "L", {{1, 0, "s=;"}}, 0},
+       {{1, 0, "c=0"}, {2, 7, "y"}}, kDone},
+      {"strings dropped without -g", "s = \"ab\";", Language::Cpp, "L", {{1, 0, "s=;"}}, kDone},
       {"each string kept by -g becomes one mark", "s = \"ab\" \"c\";", Language::Cpp, "gL",
-       {{1, 0, "s=0 0;"}}, 0},
+       {{1, 0, "s=0 0;"}}, kDone},
       {"Delphi -g string", "s := 'it''s' + #65;", Language::Delphi, "gL",
-       {{1, 0, "S:=0+#0;"}}, 0},
-      {"VB -g string", "x = \"a\"\"b\" & 7", Language::VB, "gL", {{1, 0, "X=0&0"}}, 0},
+       {{1, 0, "S:=0+#0;"}}, kDone},
+      {"VB -g string", "x = \"a\"\"b\" & 7", Language::VB, "gL", {{1, 0, "X=0&0"}}, kDone},
       {"both, Java", "int n = count('x', 3);", Language::Java, "IL",
-       {{1, 0, "int _=_(0,0);"}}, 0},
+       {{1, 0, "int _=_(0,0);"}}, kDone},
       {"word mode: each mark its own unit", "total += 'c';", Language::Cpp, "iIL",
-       {{1, 0, "_"}, {1, 6, "+"}, {1, 7, "="}, {1, 9, "0"}, {1, 12, ";"}}, 0},
+       {{1, 0, "_"}, {1, 6, "+"}, {1, 7, "="}, {1, 9, "0"}, {1, 12, ";"}}, kDone},
       {"word mode, last word", "return total", Language::Cpp, "iI",
-       {{1, 0, "return"}, {1, 7, "_"}}, 0},
+       {{1, 0, "return"}, {1, 7, "_"}}, kDone},
   };
   RunCases(cases, false);
 }
 
 TEST(NormalizerTest, CaseLinesAndOffsets) {
   RunCases({
-      {"C keeps case", "Begin BEGIN", Language::Cpp, "", {{1, 0, "Begin BEGIN"}}, 0},
-      {"VB folds case", "Begin begin", Language::VB, "", {{1, 0, "BEGIN BEGIN"}}, 0},
+      {"C keeps case", "Begin BEGIN", Language::Cpp, "", {{1, 0, "Begin BEGIN"}}, kDone},
+      {"VB folds case", "Begin begin", Language::VB, "", {{1, 0, "BEGIN BEGIN"}}, kDone},
       {"Delphi folds only a..z", "begin \xe9t\xe9", Language::Delphi, "",
-       {{1, 0, "BEGIN \xe9T\xe9"}}, 0},
-      {"no final line feed", "ab", Language::Cpp, "", {{1, 0, "ab"}}, 0},
-      {"final line feed", "ab\n", Language::Cpp, "", {{1, 0, "ab"}}, 0},
-      {"empty line", "a\n\nb\n", Language::Cpp, "", {{1, 0, "a"}, {2, 2, ""}, {3, 3, "b"}}, 0},
+       {{1, 0, "BEGIN \xe9T\xe9"}}, kDone},
+      {"no final line feed", "ab", Language::Cpp, "", {{1, 0, "ab"}}, kDone},
+      {"final line feed", "ab\n", Language::Cpp, "", {{1, 0, "ab"}}, kDone},
+      {"empty line", "a\n\nb\n", Language::Cpp, "", {{1, 0, "a"}, {2, 2, ""}, {3, 3, "b"}}, kDone},
       {"trailing blanks give a last empty line", "a\n  ", Language::Cpp, "",
-       {{1, 0, "a"}, {2, 2, ""}}, 0},
-      {"empty file", "", Language::Cpp, "", {}, 0},
-      {"empty file, word mode", "", Language::Cpp, "i", {}, 0},
+       {{1, 0, "a"}, {2, 2, ""}}, kDone},
+      {"empty file", "", Language::Cpp, "", {}, kDone},
+      {"empty file, word mode", "", Language::Cpp, "i", {}, kDone},
       {"word mode offsets", "x+=y", Language::Cpp, "i",
-       {{1, 0, "x"}, {1, 1, "+"}, {1, 2, "="}, {1, 3, "y"}}, 0},
+       {{1, 0, "x"}, {1, 1, "+"}, {1, 2, "="}, {1, 3, "y"}}, kDone},
       {"word mode lines", "ab\ncd\n\n e", Language::Cpp, "i",
-       {{1, 0, "ab"}, {2, 3, "cd"}, {4, 8, "e"}}, 0},
+       {{1, 0, "ab"}, {2, 3, "cd"}, {4, 8, "e"}}, kDone},
       {"word mode through comments", "a/*x\ny*/b // c\nd", Language::Cpp, "i",
-       {{1, 0, "a"}, {2, 8, "b"}, {3, 15, "d"}}, 0},
+       {{1, 0, "a"}, {2, 8, "b"}, {3, 15, "d"}}, kDone},
       {"byte 160 is punctuation, 127 a letter", "a\xa0\x7f", Language::Text, "i",
-       {{1, 0, "a"}, {1, 1, "\xa0"}, {1, 2, "\x7f"}}, 0},
+       {{1, 0, "a"}, {1, 1, "\xa0"}, {1, 2, "\x7f"}}, kDone},
   });
 }
 
 TEST(NormalizerTest, BinaryBytesEndTheText) {
   RunCases({
-      {"in the text", "a\nb\x01" "c\n", Language::Cpp, "", {{1, 0, "a"}}, -1},
+      {"in the text", "a\nb\x01" "c\n", Language::Cpp, "", {{1, 0, "a"}}, kBinaryByte},
       // The line feed is still pending, so its line is never handed over.
-      {"NUL", std::string("a\n\0", 3), Language::Text, "", {}, -1},
-      {"byte 8", "a\x08", Language::Text, "i", {}, -1},
-      {"in a block comment", "a\n/* \x02 */b", Language::Cpp, "", {{1, 0, "a"}}, -1},
-      {"in a line comment", "a // \x03\n", Language::Cpp, "", {}, -1},
-      {"in a string constant", "a\n\"\x04\"", Language::Cpp, "", {}, -1},
-      {"in a brace comment", "{\x05}", Language::Delphi, "", {}, -1},
-      {"byte 9 is white space", "a\x09" "b", Language::Text, "", {{1, 0, "a b"}}, 0},
+      {"NUL", std::string("a\n\0", 3), Language::Text, "", {}, kBinaryByte},
+      {"byte 8", "a\x08", Language::Text, "i", {}, kBinaryByte},
+      {"in a block comment", "a\n/* \x02 */b", Language::Cpp, "", {{1, 0, "a"}}, kBinaryByte},
+      {"in a line comment", "a // \x03\n", Language::Cpp, "", {}, kBinaryByte},
+      {"in a string constant", "a\n\"\x04\"", Language::Cpp, "", {}, kBinaryByte},
+      {"in a brace comment", "{\x05}", Language::Delphi, "", {}, kBinaryByte},
+      {"byte 9 is white space", "a\x09" "b", Language::Text, "", {{1, 0, "a b"}}, kDone},
   });
 }
 
 TEST(NormalizerTest, LengthLimits) {
   const std::string w3198(3198, 'x'), w3199(3199, 'x'), w3200(3200, 'x');
   RunCases({
-      {"token of 3199", w3199 + "\nb", Language::Text, "", {{1, 0, w3199}, {2, 3200, "b"}}, 0},
-      {"token of 3200", "a\n" + w3200 + "\nb", Language::Text, "", {{1, 0, "a"}}, -2},
-      {"token of 3200, word mode", "a " + w3200, Language::Text, "i", {{1, 0, "a"}}, -2},
-      {"blank run of 3200", "a" + std::string(3200, ' ') + "b", Language::Text, "", {}, -2},
-      {"line of 3199", w3198 + ";", Language::Text, "", {{1, 0, w3198 + ";"}}, 0},
-      {"line of 3200 by a token", w3199 + ";", Language::Text, "", {}, -4},
-      {"line of 3200 by a blank", w3199 + " y", Language::Text, "", {}, -3},
-      {"blank fits, word does not", w3198 + " y", Language::Text, "", {}, -4},
-      {"line of 3200 by kept white space", w3199 + " ", Language::Text, "w", {}, -4},
+      {"token of 3199", w3199 + "\nb", Language::Text, "", {{1, 0, w3199}, {2, 3200, "b"}}, kDone},
+      {"token of 3200", "a\n" + w3200 + "\nb", Language::Text, "", {{1, 0, "a"}}, kLongToken},
+      {"token of 3200, word mode", "a " + w3200, Language::Text, "i", {{1, 0, "a"}}, kLongToken},
+      {"blank run of 3200", "a" + std::string(3200, ' ') + "b", Language::Text, "", {}, kLongToken},
+      {"line of 3199", w3198 + ";", Language::Text, "", {{1, 0, w3198 + ";"}}, kDone},
+      {"line of 3200 by a token", w3199 + ";", Language::Text, "", {}, kLongLineAtToken},
+      {"line of 3200 by a blank", w3199 + " y", Language::Text, "", {}, kLongLineAtBlank},
+      {"blank fits, word does not", w3198 + " y", Language::Text, "", {}, kLongLineAtToken},
+      {"line of 3200 by kept white space", w3199 + " ", Language::Text, "w", {}, kLongLineAtToken},
       {"long lines are fine in word mode", w3199 + " " + w3199, Language::Text, "i",
-       {{1, 0, w3199}, {1, 3200, w3199}}, 0},
+       {{1, 0, w3199}, {1, 3200, w3199}}, kDone},
   });
 }
 
@@ -488,7 +494,7 @@ TEST(NormalizerTest, MarkersMarkTheUnitsBetweenThem) {
     UnitList sink(settings);
     TextFileReader reader;
     ASSERT_EQ(reader.open(file.path.c_str()), 0);
-    EXPECT_EQ(SourceNormalizer().normalize(c.language, settings, reader, sink), 0);
+    EXPECT_EQ(SourceNormalizer().normalize(c.language, settings, reader, sink), kDone);
     reader.close();
     std::vector<std::string> units;
     for (const Unit& unit : sink.units) units.push_back((unit.marked ? "#" : "") + unit.text);
@@ -512,7 +518,7 @@ TEST(NormalizerTest, MarkersAcrossTheReaderBuffer) {
         UnitList sink(settings);
         TextFileReader reader;
         ASSERT_EQ(reader.open(file.path.c_str()), 0);
-        EXPECT_EQ(SourceNormalizer().normalize(Language::Cpp, settings, reader, sink), 0);
+        EXPECT_EQ(SourceNormalizer().normalize(Language::Cpp, settings, reader, sink), kDone);
         reader.close();
         ASSERT_FALSE(sink.units.empty());
         EXPECT_EQ(sink.units.back().text, "b");
@@ -542,7 +548,7 @@ TEST(NormalizerTest, TokensAcrossTheReaderBuffer) {
   bytes += "end";
   ExpectUnits(bytes, Language::Text, "", units);
   ExpectUnits(bytes.substr(0, bytes.size() - 4) + "w\nend", Language::Text, "",
-              std::vector<Unit>(units.begin(), units.end() - 2), -2);
+              std::vector<Unit>(units.begin(), units.end() - 2), kLongToken);
 }
 
 // Random texts full of quotes, comment starts and line breaks, small ones and
