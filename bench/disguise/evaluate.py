@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Scores krov on a corpus of generate.py: for each setting, per disguise
-level, the recall (copies paired with their original at all), the false
-positives (pairs of honest programs that krov pairs at all) and the ROC AUC
-of the similarity score (copy-original pairs against honest pairs; a pair
-krov does not list scores 0).
+"""Scores krov on a corpus of generate.py: for each setting, the ROC AUC of
+the similarity score (copy-original pairs against pairs of honest programs;
+a pair krov does not list scores 0), the recall at 1 % and 5 % false
+positives (copies ranked above all but that share of the honest pairs), and
+the AUC of each disguise level.
 
-usage: evaluate.py KROV CORPUS [--markdown] [SETTING...]
+usage: evaluate.py KROV CORPUS [--markdown] [--score FIELD] [-- SETTING...]
 
 A SETTING is the options of one run, as one word: "-4 --ignore-identifiers".
 Every run adds --submissions (each program is one), --pairs, -r and the
@@ -17,6 +17,9 @@ import json
 import os
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from metrics import auc, recall_at_fpr  # noqa: E402
 
 DEFAULT_SETTINGS = [
     "",
@@ -31,29 +34,10 @@ DEFAULT_SETTINGS = [
     "-i -12 --ignore-identifiers --ignore-literals",
 ]
 
-LEVELS = {1: "layout", 2: "+rename", 3: "+literals", 4: "+reorder", 5: "+edit"}
+LEVELS = {1: "layout", 2: "+rename", 3: "+literals", 4: "+reorder", 5: "+insert", 6: "+refactor"}
 
 
-def auc(positives, negatives):
-    """Probability that a random positive outscores a random negative (ties half)."""
-    if not positives or not negatives:
-        return float("nan")
-    ordered = sorted([(s, 1) for s in positives] + [(s, 0) for s in negatives])
-    # Mann-Whitney U from average ranks.
-    rank_sum = 0.0
-    i = 0
-    while i < len(ordered):
-        j = i
-        while j < len(ordered) and ordered[j][0] == ordered[i][0]:
-            j += 1
-        average = (i + 1 + j) / 2.0
-        rank_sum += average * sum(1 for k in range(i, j) if ordered[k][1] == 1)
-        i = j
-    n1, n0 = len(positives), len(negatives)
-    return (rank_sum - n1 * (n1 + 1) / 2.0) / (n1 * n0)
-
-
-def similarities(krov, folder, setting):
+def similarities(krov, folder, setting, field="similarity"):
     args = [krov] + setting.split() + ["--submissions", "--pairs=1000000", "--format=json", "-r", "-+",
                                        folder + "/"]
     out = subprocess.run(args, capture_output=True, check=True).stdout
@@ -62,7 +46,7 @@ def similarities(krov, folder, setting):
     for pair in report.get("pairs", []):
         a = os.path.basename(pair["a"].rstrip("/"))
         b = os.path.basename(pair["b"].rstrip("/"))
-        scores[frozenset((a, b))] = pair["similarity"]
+        scores[frozenset((a, b))] = pair[field]
     return scores
 
 
@@ -71,23 +55,25 @@ def main():
     ap.add_argument("krov")
     ap.add_argument("corpus")
     ap.add_argument("--markdown", action="store_true")
-    ap.add_argument("settings", nargs="*")
-    args = ap.parse_args()
-    settings = args.settings or DEFAULT_SETTINGS
+    ap.add_argument("--score", default="similarity", help="the pair figure that ranks (JSON field)")
+    argv = sys.argv[1:]
+    cut = argv.index("--") if "--" in argv else len(argv)
+    args = ap.parse_args(argv[:cut])
+    settings = argv[cut + 1:] or DEFAULT_SETTINGS
 
     groups = {}
     with open(os.path.join(args.corpus, "labels.csv")) as f:
         for row in csv.DictReader(f):
             groups.setdefault((row["lang"], row["task"]), []).append(row)
+    levels = sorted({int(r["level"]) for rows in groups.values() for r in rows if r["kind"] == "copy"})
 
-    header = ["setting"] + ["recall %s" % LEVELS[l] for l in LEVELS] + ["FP honest", "AUC all"] + \
-             ["AUC %s" % LEVELS[l] for l in (2, 5)]
+    header = ["setting", "AUC", "R@1%", "R@5%"] + ["AUC %s" % LEVELS[l] for l in levels]
     rows = []
     for setting in settings:
-        positives = {l: [] for l in LEVELS}
+        positives = {l: [] for l in levels}
         negatives = []
         for (lang, task), files in sorted(groups.items()):
-            scores = similarities(args.krov, os.path.join(args.corpus, lang, task), setting)
+            scores = similarities(args.krov, os.path.join(args.corpus, lang, task), setting, args.score)
             honest = [r["file"] for r in files if r["kind"] == "honest"]
             for r in files:
                 if r["kind"] == "copy":
@@ -95,12 +81,10 @@ def main():
             for i, a in enumerate(honest):
                 for b in honest[i + 1:]:
                     negatives.append(scores.get(frozenset((a, b)), 0.0))
-        every = [s for l in LEVELS for s in positives[l]]
-        row = [setting or "(default)"]
-        row += ["%.2f" % (sum(1 for s in positives[l] if s > 0) / len(positives[l])) for l in LEVELS]
-        row += ["%.3f" % (sum(1 for s in negatives if s > 0) / len(negatives))]
-        row += ["%.3f" % auc(every, negatives)]
-        row += ["%.3f" % auc(positives[l], negatives) for l in (2, 5)]
+        every = [s for l in levels for s in positives[l]]
+        row = [setting or "(default)", "%.3f" % auc(every, negatives)]
+        row += ["%.3f" % recall_at_fpr(every, negatives, rate) for rate in (0.01, 0.05)]
+        row += ["%.3f" % auc(positives[l], negatives) for l in levels]
         rows.append(row)
         print(" ".join(row), file=sys.stderr)
 

@@ -77,7 +77,7 @@ void ParseOptionWord(const char*& cursor, Settings& settings, bool& digitsGiven)
         break;
       case 'i':
         settings.ignoreLineBreaks = true;
-        if (!digitsGiven) settings.minMatchUnits = kWordWindowUnits;
+        if (!digitsGiven) settings.minMatchUnits = WordWindowDefault(settings);
         break;
       case 'g':
         settings.skipStrings = false;

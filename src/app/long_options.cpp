@@ -126,6 +126,11 @@ bool ApplyIgnoreLiterals(Settings& settings, const std::string&, bool) {
 }
 
 // A pattern that is blank or a comment would silently exclude nothing.
+bool ApplyClass(Settings& settings, const std::string&, bool) {
+  ApplyClassWork(settings);
+  return true;
+}
+
 bool ApplyExclude(Settings& settings, const std::string& value, bool) {
   IgnoreRule rule;
   if (!ParseIgnoreRule(value, "/", &rule)) return false;
@@ -227,6 +232,10 @@ const std::vector<LongOption>& LongOptions() {
        "every identifier matches every other (keywords stay)", ApplyIgnoreIdentifiers},
       {"ignore-literals", OptionValue::None, nullptr,
        "every number or character constant matches every other", ApplyIgnoreLiterals},
+      {"class", OptionValue::None, nullptr,
+       "rank pairs for class work (-i -6, names, numbers and imports masked, every "
+       "language): copies joined across small edits, common ground weighing less",
+       ApplyClass},
       {"exclude", OptionValue::Required, "PATTERN",
        "leave out files and folders that match PATTERN (as in .gitignore)",
        ApplyExclude},

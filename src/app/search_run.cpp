@@ -19,6 +19,7 @@
 #include "report/json_report.h"
 #include "report/sarif_report.h"
 #include "report/text_report.h"
+#include "search/class_pairs.h"
 #include "search/data_set.h"
 #include "search/duplication.h"
 #include "search/pair_figures.h"
@@ -143,7 +144,13 @@ int32_t SearchRun::searchPass() {
     FilterDataSets(results, filterInputs.filter);
     // Only reports that rank pairs pay for them; pairs are made of the data
     // sets reported, so after the filters.
-    if (PairsWanted(settings)) ComputePairs(results, settings.sourcePathStart != 0);
+    if (PairsWanted(settings)) {
+      if (settings.classWork) {
+        ComputeClassPairs(results, settings.sourcePathStart != 0, WindowUnits(settings));
+      } else {
+        ComputePairs(results, settings.sourcePathStart != 0);
+      }
+    }
     if (DuplicationWanted(settings)) results.duplication = MeasureDuplication(results);
     statistics.endClock = ClockMilliseconds();
     writer->summary();

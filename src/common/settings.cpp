@@ -41,6 +41,20 @@ bool ReportFormatOfName(const std::string& name, ReportFormat* format) {
   return false;
 }
 
+void ApplyClassWork(CoreSettings& settings) {
+  settings.classWork = true;
+  // Measured on labelled classes nobody here wrote: words find copies
+  // that were renamed, reordered and edited where lines do not.
+  settings.ignoreLineBreaks = true;
+  settings.minMatchUnits = WordWindowDefault(settings);
+  settings.ignoreIdentifiers = true;
+  settings.ignoreLiterals = true;
+  settings.ignoreImports = true;
+  // Classes are taught in every language of the table, Python first.
+  settings.allLanguages = true;
+  if (settings.pairRows < 0) settings.pairRows = 50;
+}
+
 int32_t ReaderThreads(const CoreSettings& settings) {
   return settings.jobs > 0 ? settings.jobs : AvailableProcessors();
 }

@@ -74,6 +74,9 @@ const char* ReportFormatName(ReportFormat format);
 // file is read through, with room to spare, so N stays below the limit.
 constexpr int32_t kLineWindowUnits = 8;
 constexpr int32_t kWordWindowUnits = 32;
+// Six words under --class: short matches, joined across small gaps, rank
+// disguised copies best in small programs.
+constexpr int32_t kClassWordWindowUnits = 6;
 constexpr int32_t kWindowUnitsLimit = 128;
 inline int32_t DefaultWindowUnits(bool words) {
   return words ? kWordWindowUnits : kLineWindowUnits;
@@ -126,6 +129,10 @@ struct CoreSettings {
   int32_t maxSharePercent = -1;
   // Lines that only bring in other code (includes, imports) count as no unit.
   bool ignoreImports = false;
+  // --class: pairs ranked for class work (one-to-one matches joined across
+  // small gaps, common ground weighing less); it also sets the matching
+  // that ranks submissions best (ApplyClassWork).
+  bool classWork = false;
   // --duplication: the reports give the share of the lines searched that
   // lie in a reported place. --max-duplication: a run whose share is above
   // this many hundredths of a percent ends with status 1; -1 for no limit.
@@ -164,6 +171,17 @@ inline bool DuplicationWanted(const CoreSettings& settings) {
 inline int32_t WindowUnits(const CoreSettings& settings) {
   return settings.minMatchUnits < 1 ? 1 : settings.minMatchUnits;
 }
+
+// N under -i when no digits give it: 32 words, 6 for class work.
+inline int32_t WordWindowDefault(const CoreSettings& settings) {
+  return settings.classWork ? kClassWordWindowUnits : kWordWindowUnits;
+}
+
+// What --class sets: words (-i) of N units unless digits give N, names
+// and numbers masked, include and import lines left out, every language
+// of the table examined, and the pair section's 50 rows unless --pairs
+// gives the rows.
+void ApplyClassWork(CoreSettings& settings);
 
 // Sets the five fields a report-style option controls.
 void ApplyPreset(CoreSettings& settings, ReportType type);

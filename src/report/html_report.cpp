@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -31,6 +32,12 @@ constexpr size_t kLongestLine = 2000;
 // Pairs in the table, and files in the map.
 constexpr size_t kTablePairs = 200;
 constexpr size_t kMapFiles = 100;
+// The class page: its histogram's place, the pairs its clusters are drawn
+// from, and the threshold it opens with.
+constexpr int kHistogramLeft = 40;
+constexpr int kHistogramWidth = 600;
+constexpr size_t kClusterPairs = 20000;
+constexpr int kDefaultClusterPercent = 50;
 
 std::string Number(int64_t n) { return std::to_string(n); }
 
@@ -105,13 +112,23 @@ class HtmlReport final : public ReportWriter {
   void summary() override {
     const RunStatistics& st = results.statistics;
     out.Write("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
+    // A class page's own script and style are allowed beside the page's.
+    const bool classPage = settings.classWork;
     out.Write("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-              "script-src " + CspHash(kPageScript) + "; style-src " + CspHash(kPageStyle) +
-              "\">\n");
+              "script-src " + CspHash(kPageScript) +
+              (classPage ? " " + CspHash(kClassScript) : std::string()) +
+              "; style-src " + CspHash(kPageStyle) +
+              (classPage ? " " + CspHash(kClassStyle) : std::string()) + "\">\n");
     out.Write("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
     out.Write("<title>krov report</title>\n<style>");
     out.Write(kPageStyle);
-    out.Write("</style>\n</head>\n<body>\n<h1>krov report</h1>\n<p>Searched:");
+    out.Write("</style>\n");
+    if (classPage) {
+      out.Write("<style>");
+      out.Write(kClassStyle);
+      out.Write("</style>\n");
+    }
+    out.Write("</head>\n<body>\n<h1>krov report</h1>\n<p>Searched:");
     for (size_t i = 0; i < settings.paths.size(); ++i) {
       if (settings.sourcePathStart != 0 && static_cast<int32_t>(i) == settings.sourcePathStart) {
         out.Write(" <span class=\"muted\">against</span>");
@@ -172,6 +189,7 @@ class HtmlReport final : public ReportWriter {
   void beginDataSets(size_t reported) override {
     const std::vector<FilePair>& pairs = results.pairs;
     tablePairs = std::min(pairs.size(), kTablePairs);
+    if (settings.classWork) WriteClassSection();
     out.Write("<h2 id=\"pairs-title\">Pairs</h2>\n<p>" + Number(static_cast<int64_t>(pairs.size())) +
               (results.pairsOfSubmissions ? " pair(s) of submissions share text"
                                           : " pair(s) of files share text"));
@@ -324,7 +342,14 @@ class HtmlReport final : public ReportWriter {
     w.EndObject();
     out.Write("</script>\n<script>");
     out.Write(kPageScript);
-    out.Write("</script>\n</body>\n</html>\n");
+    out.Write("</script>\n");
+    if (settings.classWork) {
+      WriteClassData();
+      out.Write("<script>");
+      out.Write(kClassScript);
+      out.Write("</script>\n");
+    }
+    out.Write("</body>\n</html>\n");
     out.Flush();
   }
 
@@ -346,10 +371,13 @@ class HtmlReport final : public ReportWriter {
   }
 
   void WritePairTable() {
-    out.Write("<table class=\"sortable\" id=\"pair-table\">\n<thead><tr><th>Rank</th><th>File A</th>"
-              "<th>File B</th><th>Similarity</th><th>Lines of A</th><th>Share of A</th>"
-              "<th>Lines of B</th><th>Share of B</th><th>Data sets</th><th>Longest (units)</th>"
-              "</tr></thead>\n<tbody>\n");
+    // A class page shows each side's weighted share beside its plain one.
+    const bool weighted = results.pairsWeighted;
+    out.Write(std::string("<table class=\"sortable\" id=\"pair-table\">\n<thead><tr><th>Rank</th><th>File A</th>"
+              "<th>File B</th><th>Similarity</th><th>Lines of A</th><th>Share of A</th>") +
+              (weighted ? "<th>Weighted share of A</th>" : "") + "<th>Lines of B</th><th>Share of B</th>" +
+              (weighted ? "<th>Weighted share of B</th>" : "") +
+              "<th>Data sets</th><th>Longest (units)</th></tr></thead>\n<tbody>\n");
     for (size_t i = 0; i < tablePairs; ++i) {
       const FilePair& p = results.pairs[i];
       const std::string a = ShownPath(results, PairMemberPath(results, p.fileA));
@@ -362,8 +390,10 @@ class HtmlReport final : public ReportWriter {
       Cell(Fraction(p.similarity), FormatPercent(p.similarity));
       Cell(Number(p.sharedLinesA), Number(p.sharedLinesA));
       Cell(Fraction(p.shareA), FormatPercent(p.shareA));
+      if (weighted) Cell(Fraction(p.weightedShareA), FormatPercent(p.weightedShareA));
       Cell(Number(p.sharedLinesB), Number(p.sharedLinesB));
       Cell(Fraction(p.shareB), FormatPercent(p.shareB));
+      if (weighted) Cell(Fraction(p.weightedShareB), FormatPercent(p.weightedShareB));
       Cell(Number(p.dataSets), Number(p.dataSets));
       Cell(Number(p.longestUnits), Number(p.longestUnits));
       out.Write("</tr>\n");
@@ -415,10 +445,20 @@ class HtmlReport final : public ReportWriter {
     }
     const size_t n = files.size();
     const size_t cell = std::max<size_t>(6, std::min<size_t>(24, 600 / n));
-    size_t longestName = 0;
+    // A class page names each member by as much of its path as tells it
+    // from the others; other pages by the last name alone.
+    std::vector<std::string> names;
+    if (settings.classWork) names = MemberNames(files);
     for (const int32_t f : files) {
-      const std::string& path = MapName(results, f);
+      if (!settings.classWork) names.push_back(MapName(results, f));
+    }
+    size_t longestName = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string& path = names[i];
       longestName = std::max(longestName, std::min<size_t>(36, path.size() - path.find_last_of('/') - 1));
+    }
+    if (settings.classWork) {
+      for (const std::string& name : names) longestName = std::max(longestName, std::min<size_t>(36, name.size()));
     }
     const size_t label = 12 + 7 * longestName;
     const size_t size = label + n * cell + 10;
@@ -428,7 +468,7 @@ class HtmlReport final : public ReportWriter {
               Number(static_cast<int64_t>(size)) + "\">\n");
     for (size_t i = 0; i < n; ++i) {
       const std::string& path = PairMemberPath(results, files[i]);
-      const std::string name = MapName(results, files[i]);
+      const std::string& name = names[i];
       const std::string y = Number(static_cast<int64_t>(label + i * cell + cell - 2));
       out.Write("<text x=\"" + Number(static_cast<int64_t>(label - 4)) + "\" y=\"" + y +
                 "\" text-anchor=\"end\"><title>" + HtmlText(path) + "</title>" +
@@ -457,6 +497,113 @@ class HtmlReport final : public ReportWriter {
       }
     }
     out.Write("</svg>\n");
+  }
+
+  // The members' names on a class page: as much of each path (below the
+  // base directory) as tells it from the others.
+  std::vector<std::string> MemberNames(const std::vector<int32_t>& members) const {
+    std::vector<std::string> paths;
+    for (const int32_t m : members) paths.push_back(ShownPath(results, PairMemberPath(results, m)));
+    return DistinctNames(paths);
+  }
+
+  // How alike the pairs are (a histogram: honest work ends where the copies
+  // begin), and the clusters the page's script draws for a threshold the
+  // reader moves.
+  void WriteClassSection() {
+    const std::vector<FilePair>& pairs = results.pairs;
+    const char* what = results.pairsOfSubmissions ? "submissions" : "files";
+    out.Write("<h2 id=\"class\">Class</h2>\n<div id=\"class-overview\">\n<p class=\"note\">" +
+              Number(static_cast<int64_t>(pairs.size())) + " pair(s) of " + what +
+              " by similarity, in steps of 5%; bar heights grow with the logarithm of the "
+              "count, so that a few copies stand out beside many honest pairs.</p>\n");
+    constexpr int kBins = 20;
+    int64_t counts[kBins] = {};
+    for (const FilePair& p : pairs) {
+      ++counts[std::min(kBins - 1, std::max(0, static_cast<int>(p.similarity * kBins)))];
+    }
+    const int64_t most = *std::max_element(counts, counts + kBins);
+    const int left = kHistogramLeft, width = kHistogramWidth, top = 14, height = 150;
+    const int bar = width / kBins;
+    out.Write("<svg id=\"histogram\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+              Number(left + width + 20) + "\" height=\"" + Number(top + height + 34) + "\">\n");
+    for (int b = 0; b < kBins; ++b) {
+      if (counts[b] == 0) continue;
+      const double scale = std::log1p(static_cast<double>(counts[b])) /
+                           std::log1p(static_cast<double>(most));
+      const int h = std::max(1, static_cast<int>(scale * height + 0.5));
+      const int x = left + b * bar;
+      out.Write("<rect class=\"bar\" x=\"" + Number(x + 1) + "\" y=\"" + Number(top + height - h) +
+                "\" width=\"" + Number(bar - 2) + "\" height=\"" + Number(h) + "\"><title>" +
+                Number(counts[b]) + " pair(s) from " + Number(b * 5) + "% to " +
+                (b + 1 == kBins ? std::string("100% inclusive") : Number((b + 1) * 5) + "%") +
+                "</title></rect>\n<text class=\"count\" x=\"" + Number(x + bar / 2) + "\" y=\"" +
+                Number(top + height - h - 3) + "\" text-anchor=\"middle\">" + Number(counts[b]) +
+                "</text>\n");
+    }
+    out.Write("<line class=\"axis\" x1=\"" + Number(left) + "\" y1=\"" + Number(top + height) +
+              "\" x2=\"" + Number(left + width) + "\" y2=\"" + Number(top + height) + "\"/>\n");
+    for (int tick = 0; tick <= 100; tick += 25) {
+      const int x = left + width * tick / 100;
+      out.Write("<text x=\"" + Number(x) + "\" y=\"" + Number(top + height + 14) +
+                "\" text-anchor=\"middle\">" + Number(tick) + "%</text>\n");
+    }
+    out.Write("<text x=\"" + Number(left + width / 2) + "\" y=\"" + Number(top + height + 30) +
+              "\" text-anchor=\"middle\">similarity</text>\n");
+    const int at = left + width * kDefaultClusterPercent / 100;
+    out.Write("<line id=\"hist-threshold\" class=\"threshold\" x1=\"" + Number(at) + "\" y1=\"" +
+              Number(top - 4) + "\" x2=\"" + Number(at) + "\" y2=\"" + Number(top + height) +
+              "\"><title>the clusters' threshold</title></line>\n</svg>\n");
+    out.Write("<p id=\"cluster-control\"><label for=\"cluster-threshold\">Clusters: " +
+              std::string(what) + " joined by pairs at least this similar</label> "
+              "<input type=\"range\" id=\"cluster-threshold\" min=\"0\" max=\"100\" step=\"1\" "
+              "value=\"" + Number(kDefaultClusterPercent) + "\"> <span id=\"cluster-value\">" +
+              Number(kDefaultClusterPercent) + "%</span></p>\n<p id=\"cluster-summary\" "
+              "class=\"note\"></p>\n<ol id=\"clusters\"></ol>\n</div>\n");
+  }
+
+  // The pairs the clusters are drawn from, best first, and their members'
+  // names; only the script reads them.
+  void WriteClassData() {
+    const std::vector<FilePair>& pairs = results.pairs;
+    const size_t count = std::min(pairs.size(), kClusterPairs);
+    std::vector<int32_t> members;
+    std::map<int32_t, int32_t> position;
+    for (size_t i = 0; i < count; ++i) {
+      for (const int32_t m : {pairs[i].fileA, pairs[i].fileB}) {
+        if (position.emplace(m, static_cast<int32_t>(members.size())).second) members.push_back(m);
+      }
+    }
+    out.Write("<script type=\"application/json\" id=\"krov-class\">");
+    ScriptDataStream stream(out);
+    rapidjson::Writer<ScriptDataStream> w(stream);
+    w.StartObject();
+    w.Key("histogram");
+    w.StartObject();
+    w.Key("left");
+    w.Int(kHistogramLeft);
+    w.Key("width");
+    w.Int(kHistogramWidth);
+    w.EndObject();
+    w.Key("names");
+    w.StartArray();
+    for (const std::string& name : MemberNames(members)) {
+      const std::string text = ToValidUtf8(name);
+      w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+    }
+    w.EndArray();
+    w.Key("pairs");
+    w.StartArray();
+    for (size_t i = 0; i < count; ++i) {
+      w.StartArray();
+      w.Int(position[pairs[i].fileA]);
+      w.Int(position[pairs[i].fileB]);
+      w.Int(static_cast<int>(pairs[i].similarity * 1000 + 0.5));
+      w.EndArray();
+    }
+    w.EndArray();
+    w.EndObject();
+    out.Write("</script>\n");
   }
 
   // The lines of the file that the page's places need, read once.

@@ -229,6 +229,12 @@ class JsonReport final : public ReportWriter {
       writer.Double(p.shareA);
       writer.Key("shareB");
       writer.Double(p.shareB);
+      if (results.pairsWeighted) {
+        writer.Key("weightedShareA");
+        writer.Double(p.weightedShareA);
+        writer.Key("weightedShareB");
+        writer.Double(p.weightedShareB);
+      }
       writer.Key("dataSets");
       writer.Int(p.dataSets);
       writer.Key("longestUnits");

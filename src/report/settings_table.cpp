@@ -96,6 +96,8 @@ const std::vector<SettingRow>& SettingRows() {
       // units, and so the keys of its text.
       {"allLanguages", "--all-languages", [](S s) -> SettingValue { return s.allLanguages; },
        kWhenSet, true, 0, nullptr, 0, nullptr},
+      {"class", "--class", [](S s) -> SettingValue { return s.classWork; }, kWhenSet, false, 0,
+       nullptr, 0, nullptr},
       {"duplication", "--duplication", [](S s) -> SettingValue { return s.showDuplication; },
        kWhenSet, false, 0, nullptr, 0, nullptr},
       {"maxDuplication", "--max-duplication",

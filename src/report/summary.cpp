@@ -91,7 +91,8 @@ void PrintPairs(const SearchResults& results, int32_t rows) {
   text += " of ";
   text += FormatNumber(static_cast<int32_t>(std::min<size_t>(pairs.size(), INT32_MAX)));
   text += ":\r\n";
-  const auto side = [&results](int32_t member, int64_t shared, int64_t units, double share) {
+  const auto side = [&results](int32_t member, int64_t shared, int64_t units, double share,
+                                double weighted) {
     std::string line = "   ";
     line += PairMemberPath(results, member);
     line += ": ";
@@ -100,6 +101,10 @@ void PrintPairs(const SearchResults& results, int32_t rows) {
     line += std::to_string(units);
     line += " units (";
     line += FormatPercent(share);
+    if (results.pairsWeighted) {
+      line += "; weighted ";
+      line += FormatPercent(weighted);
+    }
     line += ")\r\n";
     return line;
   };
@@ -113,8 +118,8 @@ void PrintPairs(const SearchResults& results, int32_t rows) {
     text += " data set(s), longest ";
     text += FormatNumber(p.longestUnits);
     text += " units\r\n";
-    text += side(p.fileA, p.sharedUnitsA, p.unitsA, p.shareA);
-    text += side(p.fileB, p.sharedUnitsB, p.unitsB, p.shareB);
+    text += side(p.fileA, p.sharedUnitsA, p.unitsA, p.shareA, p.weightedShareA);
+    text += side(p.fileB, p.sharedUnitsB, p.unitsB, p.shareB, p.weightedShareB);
   }
   PrintLine(text);
 }

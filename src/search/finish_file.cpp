@@ -136,9 +136,12 @@ bool FinishFile(Search& search, RingBuffer& ringBuffer) {
     const FileRecord& copy = results.files[index];
     const FileRecord& original = results.files[static_cast<size_t>(found->second)];
     if (ringBuffer.group != kBaseGroup && original.group != kBaseGroup) {
-      results.copies.push_back(WholeFileCopy{found->second, copy.submission,
-                                             ringBuffer.unitCount, ringBuffer.lastLine,
-                                             ringBuffer.group});
+      // Counted in its original's units and lines: the text is the same,
+      // but where lines break may not be (a brace on a line of its own, a
+      // blank line), and the places the copy takes over are numbered in the
+      // original's units.
+      results.copies.push_back(WholeFileCopy{found->second, copy.submission, original.units,
+                                             original.lineCount, ringBuffer.group});
     }
     results.statistics.recordExclusion(results.files[index].path, ExclusionReason::Copy,
                                        results.files[static_cast<size_t>(found->second)].path);

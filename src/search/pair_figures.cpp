@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "search/pair_members.h"
 #include "search/search_results.h"
 
 namespace krov {
@@ -53,35 +54,14 @@ struct PairWork {
 
 using PairMap = std::map<std::pair<int32_t, int32_t>, PairWork>;
 
-// Who a pair joins: each file's member (the file itself, or its submission)
-// and the units of each member.
-struct Members {
-  std::vector<int32_t> ofFile;
-  std::vector<int64_t> units;
-};
-
-// copiesOf[f]: the file table indexes given to the whole-file copies of
-// file f (after the table's own), or empty when copies are not paired.
-void CollectDataSets(const SearchResults& results, bool sourcesGiven, const Members& members,
-                     const std::vector<std::vector<int32_t>>& copiesOf, PairMap& work) {
+void CollectDataSets(const SearchResults& results, bool sourcesGiven, const PairMembers& members,
+                     PairMap& work) {
   const auto memberOf = [&members](const Fingerprint& p) {
     return members.ofFile[static_cast<size_t>(p.fileIndex)];
   };
   std::vector<Fingerprint> places;
   for (const DataSet* dataSet : results.reportOrder) {
-    places.clear();
-    for (const Fingerprint& place : dataSet->places) {
-      places.push_back(place);
-      // A copy left out of the search has its original's text, places too.
-      const size_t f = static_cast<size_t>(place.fileIndex);
-      if (f >= copiesOf.size()) continue;
-      for (const int32_t copy : copiesOf[f]) {
-        Fingerprint copyPlace = place;
-        copyPlace.fileIndex = copy;
-        copyPlace.group = results.copies[static_cast<size_t>(copy) - results.files.size()].group;
-        places.push_back(copyPlace);
-      }
-    }
+    PlacesWithCopies(results, members, *dataSet, places);
     std::sort(places.begin(), places.end(), [&memberOf](const Fingerprint& x, const Fingerprint& y) {
       return memberOf(x) < memberOf(y);
     });
@@ -111,7 +91,7 @@ void CollectDataSets(const SearchResults& results, bool sourcesGiven, const Memb
   }
 }
 
-std::vector<FilePair> FinishPairs(PairMap& work, const Members& members) {
+std::vector<FilePair> FinishPairs(PairMap& work, const PairMembers& members) {
   std::vector<FilePair> pairs;
   pairs.reserve(work.size());
   for (auto& [ids, pairWork] : work) {
@@ -137,6 +117,30 @@ std::vector<FilePair> FinishPairs(PairMap& work, const Members& members) {
                           : 0;
     pairs.push_back(pair);
   }
+  RankPairs(pairs);
+  return pairs;
+}
+
+}  // namespace
+
+void PlacesWithCopies(const SearchResults& results, const PairMembers& members,
+                      const DataSet& dataSet, std::vector<Fingerprint>& places) {
+  places.clear();
+  for (const Fingerprint& place : dataSet.places) {
+    places.push_back(place);
+    // A copy left out of the search has its original's text, places too.
+    const size_t f = static_cast<size_t>(place.fileIndex);
+    if (f >= members.copiesOf.size()) continue;
+    for (const int32_t copy : members.copiesOf[f]) {
+      Fingerprint copyPlace = place;
+      copyPlace.fileIndex = copy;
+      copyPlace.group = results.copies[static_cast<size_t>(copy) - results.files.size()].group;
+      places.push_back(copyPlace);
+    }
+  }
+}
+
+void RankPairs(std::vector<FilePair>& pairs) {
   std::sort(pairs.begin(), pairs.end(), [](const FilePair& x, const FilePair& y) {
     if (x.similarity != y.similarity) return x.similarity > y.similarity;
     const int64_t sharedX = x.sharedUnitsA + x.sharedUnitsB;
@@ -145,44 +149,20 @@ std::vector<FilePair> FinishPairs(PairMap& work, const Members& members) {
     if (x.fileA != y.fileA) return x.fileA < y.fileA;
     return x.fileB < y.fileB;
   });
-  return pairs;
 }
 
-}  // namespace
-
 std::vector<FilePair> ComputeFilePairs(const SearchResults& results, bool sourcesGiven) {
-  Members members;
-  for (size_t f = 0; f < results.files.size(); ++f) {
-    members.ofFile.push_back(static_cast<int32_t>(f));
-    members.units.push_back(results.files[f].units);
-  }
+  const PairMembers members = FileMembers(results);
   PairMap work;
-  CollectDataSets(results, sourcesGiven, members, {}, work);
+  CollectDataSets(results, sourcesGiven, members, work);
   return FinishPairs(work, members);
 }
 
 std::vector<FilePair> ComputeSubmissionPairs(const SearchResults& results, bool sourcesGiven) {
-  Members members;
-  members.units.assign(results.submissions.size(), 0);
-  for (const FileRecord& file : results.files) {
-    // Base files belong to no submission; they have no places either.
-    members.ofFile.push_back(file.submission);
-    if (file.submission < 0) continue;
-    assert(static_cast<size_t>(file.submission) < results.submissions.size());
-    members.units[static_cast<size_t>(file.submission)] += file.units;
-  }
-  // A copy is numbered after every file of the table, so its units are
-  // never merged with a file's.
-  const int64_t firstCopy = static_cast<int64_t>(results.files.size());
-  std::vector<std::vector<int32_t>> copiesOf(results.files.size());
-  for (size_t k = 0; k < results.copies.size(); ++k) {
-    const WholeFileCopy& copy = results.copies[k];
-    members.units[static_cast<size_t>(copy.submission)] += copy.units;
-    members.ofFile.push_back(copy.submission);
-    copiesOf[static_cast<size_t>(copy.original)].push_back(static_cast<int32_t>(firstCopy + static_cast<int64_t>(k)));
-  }
+  const PairMembers members = SubmissionMembers(results);
+  const std::vector<std::vector<int32_t>>& copiesOf = members.copiesOf;
   PairMap work;
-  CollectDataSets(results, sourcesGiven, members, copiesOf, work);
+  CollectDataSets(results, sourcesGiven, members, work);
   // Besides the places they inherit, an original and its copies share
   // their whole text, each with every other.
   struct Holder {
@@ -217,6 +197,39 @@ std::vector<FilePair> ComputeSubmissionPairs(const SearchResults& results, bool 
     }
   }
   return FinishPairs(work, members);
+}
+
+PairMembers FileMembers(const SearchResults& results) {
+  PairMembers members;
+  for (size_t f = 0; f < results.files.size(); ++f) {
+    members.ofFile.push_back(static_cast<int32_t>(f));
+    members.units.push_back(results.files[f].units);
+  }
+  return members;
+}
+
+PairMembers SubmissionMembers(const SearchResults& results) {
+  PairMembers members;
+  members.units.assign(results.submissions.size(), 0);
+  for (const FileRecord& file : results.files) {
+    // Base files belong to no submission; they have no places either.
+    members.ofFile.push_back(file.submission);
+    if (file.submission < 0) continue;
+    assert(static_cast<size_t>(file.submission) < results.submissions.size());
+    members.units[static_cast<size_t>(file.submission)] += file.units;
+  }
+  // A copy is numbered after every file of the table, so its units are
+  // never merged with a file's.
+  const int64_t firstCopy = static_cast<int64_t>(results.files.size());
+  members.copiesOf.resize(results.files.size());
+  for (size_t k = 0; k < results.copies.size(); ++k) {
+    const WholeFileCopy& copy = results.copies[k];
+    members.units[static_cast<size_t>(copy.submission)] += copy.units;
+    members.ofFile.push_back(copy.submission);
+    members.copiesOf[static_cast<size_t>(copy.original)].push_back(
+        static_cast<int32_t>(firstCopy + static_cast<int64_t>(k)));
+  }
+  return members;
 }
 
 void ComputePairs(SearchResults& results, bool sourcesGiven) {

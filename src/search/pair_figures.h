@@ -26,7 +26,13 @@ struct FilePair {
   int32_t longestChars = 0;
   double shareA = 0;      // sharedUnitsA / units of A (0 for a file of no units)
   double shareB = 0;
-  double similarity = 0;  // (sharedUnitsA + sharedUnitsB) / (units of A + units of B)
+  // (sharedUnitsA + sharedUnitsB) / (units of A + units of B); for class
+  // work, the same over the weights of the units (class_pairs.h).
+  double similarity = 0;
+  // For class work: the weight of A's shared units over the weight of all
+  // of A's units; 0 otherwise.
+  double weightedShareA = 0;
+  double weightedShareB = 0;
 };
 
 // Every pair of different files that share at least one data set, best

@@ -34,7 +34,7 @@ struct FileRecord {
 struct WholeFileCopy {
   int32_t original = -1;    // file table index of the file it repeats
   int32_t submission = -1;  // the copy's own submission
-  int32_t units = 0;
+  int32_t units = 0;        // the original's: the copy is counted in its units
   int32_t lines = 0;
   uint8_t group = 0;
 };
@@ -53,6 +53,7 @@ struct SearchResults {
   // files, or of submissions when there are submissions.
   std::vector<FilePair> pairs;
   bool pairsOfSubmissions = false;
+  bool pairsWeighted = false;  // class work: the pairs' weighted shares are set
   // Measured only for the reports that show it (--duplication,
   // --max-duplication), once the report order is final.
   std::optional<Duplication> duplication;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+
 namespace krov {
 namespace {
 
@@ -102,6 +104,43 @@ TEST(LongOptionsTest, DuplicationLimitsAreKeptInHundredthsOfAPercent) {
     EXPECT_TRUE(DuplicationWanted(settings));
   }
   EXPECT_FALSE(DuplicationWanted(Settings()));
+}
+
+}  // namespace
+}  // namespace krov
+
+namespace krov {
+namespace {
+
+// --class stands for the matching that ranks submissions best; what the
+// command line says besides it wins, in either order.
+TEST(LongOptionsTest, ClassSetsItsMatchingUnlessTheCommandLineSaysOtherwise) {
+  const struct {
+    std::vector<std::string> longOptions;
+    std::string letters;
+    int32_t window;
+    int32_t pairRows;
+  } cases[] = {
+      {{"--class"}, "-r x", 6, 50},
+      {{"--class"}, "-i x", 6, 50},   // -i alone keeps the class window
+      {{"--class"}, "-10 x", 10, 50},
+      {{"--class"}, "-i12 x", 12, 50},
+      {{"--pairs=3", "--class"}, "x", 6, 3},
+      {{"--class", "--pairs=0"}, "x", 6, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letters);
+    Settings settings;
+    std::string error;
+    TakeLongOptions(c.longOptions, settings, &error);
+    ASSERT_EQ(error, "");
+    ParseCommandLine(c.letters, settings);
+    EXPECT_TRUE(settings.classWork);
+    EXPECT_TRUE(settings.ignoreLineBreaks && settings.ignoreIdentifiers && settings.ignoreLiterals &&
+                settings.ignoreImports && settings.allLanguages);
+    EXPECT_EQ(settings.minMatchUnits, c.window);
+    EXPECT_EQ(settings.pairRows, c.pairRows);
+  }
 }
 
 }  // namespace

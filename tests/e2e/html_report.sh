@@ -115,4 +115,43 @@ grep -q 'pair(s) of submissions share text' "$dom" || fail "class: not pairs of 
 grep -q 'class/bob/ and class/dan/: 1 data set(s)' "$dom" || fail "class: the pair's data sets"
 grep -q '<details class="ds"[^>]*hidden' "$dom" && fail "class: a data set of the pair is hidden"
 
+# The class page (--class): a histogram of all pairs, clusters the script
+# draws, and names that tell plagiarized/L2/06/ from non-plagiarized/06/.
+# A student's folder named with markup shows as text everywhere.
+mkdir -p "$tree/ranked/non-plagiarized" "$tree/ranked/plagiarized/L2"
+python3 - "$tree/ranked" <<'PY'
+import os, sys
+root = sys.argv[1]
+body = "\n".join(f"    total += values[{i}] * {i + 1};" for i in range(12))
+own = {"06": "int sum(int *values) {\n    int total = 0;\n" + body + "\n    return total;\n}\n"}
+# 07 and 08 differ by an operator a unit apart: joined into one copy.
+for name, op in (("07", "*"), ("08", "/")):
+    own[name] = "\n".join(f"double f{i}(double x) {{ return x {op} {i} - 1; }}" for i in range(8)) + "\n"
+own["<img src=x onerror=document.title=4>"] = own["08"] + "int mine;\n"
+for name, text in own.items():
+    os.makedirs(os.path.join(root, "non-plagiarized", name))
+    with open(os.path.join(root, "non-plagiarized", name, "main.c"), "w") as f:
+        f.write(text)
+os.makedirs(os.path.join(root, "plagiarized", "L2", "06"))
+with open(os.path.join(root, "plagiarized", "L2", "06", "main.c"), "w") as f:
+    f.write(own["06"].replace("total", "acc").replace("values", "xs") + "int extra;\n")
+PY
+(cd "$tree/ranked" && "$krov" --class --format=html -r --submissions -o "$scratch/ranked.html" \
+  non-plagiarized plagiarized/L2) || fail "ranked: krov failed"
+load ranked "$scratch/ranked.html"
+dom=$scratch/ranked.dom
+grep -q 'data-class-ready="1"' "$dom" || fail "ranked: the class script did not run"
+[ "$(count '<rect class="bar"' "$dom")" -ge 1 ] || fail "ranked: no histogram bars"
+grep -q '<input type="range" id="cluster-threshold"' "$dom" || fail "ranked: no threshold"
+grep -q '<span class="members">L2/06, non-plagiarized/06</span>' "$dom" ||
+  fail "ranked: the copy and its original are not one cluster, named apart"
+grep -q '>L2/06</text>' "$dom" && grep -q '>non-plagiarized/06</text>' "$dom" ||
+  fail "ranked: the map does not tell the two 06 apart"
+grep -q 'Weighted share of A' "$dom" || fail "ranked: no weighted share"
+grep -q '<img' "$dom" && fail "ranked: an img element was made"
+grep -q '<span class="members">07, 08, &lt;img src=x onerror=document.title=4&gt;</span>' "$dom" ||
+  fail "ranked: the markup in a name is not shown as text in the clusters"
+grep -q '>&lt;img src=x onerror=document.title=4&gt;</text>' "$dom" ||
+  fail "ranked: the markup in a name is not shown as text in the map"
+
 finish

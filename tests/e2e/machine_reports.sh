@@ -161,6 +161,24 @@ run "$tree" --format=json --pairs=3 -r gen
 python3 -c 'import json,sys; sys.exit(len(json.load(open(sys.argv[1]))["pairs"]) != 3)' "$out" ||
   fail "--pairs=3 does not give three pairs"
 
+# Class work: the settings --class stands for, a weighted share beside
+# each plain one, no share above 1, best first.
+check_tree generated_class "$tree" --class --submissions -r gen
+python3 - "$scratch/generated_class.json" <<'PY' || fail "--class pairs"
+import json, sys
+report = json.load(open(sys.argv[1], "rb"))
+s = report["settings"]
+assert s["class"] is True and s["ignoreLineBreaks"] is True and s["minMatchUnits"] == 6
+assert s["ignoreIdentifiers"] and s["ignoreLiterals"] and s["ignoreImports"] and s["pairs"] == 50
+pairs = report["pairs"]
+assert pairs and all(p["of"] == "submissions" for p in pairs)
+for p in pairs:
+    assert 0 <= p["weightedShareA"] <= 1 and 0 <= p["weightedShareB"] <= 1, p
+    assert p["sharedUnitsA"] <= p["unitsA"] and p["sharedUnitsB"] <= p["unitsB"], p
+order = [p["similarity"] for p in pairs]
+assert order == sorted(order, reverse=True)
+PY
+
 # 3. Odd names: not UTF-8, quotes, backslashes and control bytes.
 mkdir "$tree/odd"
 i=0

@@ -5,20 +5,13 @@
 #include <vector>
 
 #include "search/search_results.h"
+#include "search_test_util.h"
 
 namespace krov {
 namespace {
 
 Fingerprint Place(int32_t file, int32_t unit, int32_t units, uint8_t group = 0) {
-  Fingerprint place;
-  place.fileIndex = file;
-  place.unitIndex = unit;
-  place.units = units;
-  place.line = unit + 1;
-  place.lineCount = units;
-  place.chars = units * 10;
-  place.group = group;
-  return place;
+  return TestPlace(file, unit, units, group);
 }
 
 class PairFiguresTest : public testing::Test {

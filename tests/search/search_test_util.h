@@ -1,11 +1,26 @@
 #pragma once
-// Helpers shared by the search tests: texts built to share a CRC-32.
+// Helpers shared by the search tests: texts built to share a CRC-32, places
+// of data sets made by hand.
 #include <cstdint>
 #include <string>
 
 #include "search/crc32.h"
+#include "search/fingerprint.h"
 
 namespace krov {
+
+// A place of `units` units from unit `unit` of file `file`, one line a unit.
+inline Fingerprint TestPlace(int32_t file, int32_t unit, int32_t units, uint8_t group = 0) {
+  Fingerprint place;
+  place.fileIndex = file;
+  place.unitIndex = unit;
+  place.units = units;
+  place.line = unit + 1;
+  place.lineCount = units;
+  place.chars = units * 10;
+  place.group = group;
+  return place;
+}
 
 // `prefix` followed by four bytes chosen so that the CRC-32 of the whole is
 // `target`. The CRC of four appended bytes is an affine one-to-one map of

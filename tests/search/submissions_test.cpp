@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "search/class_pairs.h"
 #include "search/data_set.h"
 #include "search/pair_figures.h"
 #include "search_test_fixture.h"
@@ -96,6 +97,62 @@ TEST_F(SubmissionsTest, AWholeFileCopyAcrossSubmissionsIsAPairOfItsFullText) {
   }
   EXPECT_DOUBLE_EQ(results().pairs[0].similarity, 1.0);
   EXPECT_DOUBLE_EQ(results().pairs[1].similarity, 30.0 / 84.0);
+}
+
+// Whole-file copies whose lines break elsewhere (a brace on a line of its
+// own, blank lines between) have the original's text in fewer or more
+// units; a share above 100 % once ranked honest pairs above real copies.
+TEST_F(SubmissionsTest, WholeFileCopiesThatBreakLinesElsewhereShareAtMostAll) {
+  // Ann writes each brace on a line of its own; Bob and Cid keep them at
+  // the end of the line before, with blank lines of their own; Dan shares
+  // one function with Ann's original, so with every copy of it.
+  const std::vector<std::string> shared = Unique("shared", 8);
+  std::vector<std::string> annText = Join(Unique("ann-head", 2), shared);
+  std::vector<std::string> joined;  // the same text, cut into fewer units
+  for (int f = 0; f < 6; ++f) {
+    const std::string head = "int f" + std::to_string(f) + "(void)";
+    const std::string body = "return " + std::to_string(f) + ";";
+    annText.insert(annText.end(), {head, "{", body, "}"});
+    joined.insert(joined.end(), {head + "{", "", body, "}", ""});
+  }
+  std::vector<std::string> bobText = Join(Join(Unique("ann-head", 2), shared), joined);
+  std::vector<std::string> cidText = bobText;
+  cidText.insert(cidText.begin() + 3, "");
+  const int32_t ann = NewSubmission();
+  const int32_t bob = NewSubmission();
+  const int32_t cid = NewSubmission();
+  const int32_t dan = NewSubmission();
+  AddFile("Main.java", annText, 1, ann);
+  EXPECT_TRUE(AddFile("Main.java", bobText, 1, bob));
+  EXPECT_TRUE(AddFile("Main.java", cidText, 1, cid));
+  AddFile("Main.java", Join(Unique("dan", 20), shared), 1, dan);
+  OrderDataSets(results(), settings);
+  ASSERT_EQ(results().copies.size(), 2u);
+  for (const bool classWork : {false, true}) {
+    SCOPED_TRACE(classWork ? "class pairs" : "plain pairs");
+    if (classWork) {
+      ComputeClassPairs(results(), false, 4);
+    } else {
+      ComputePairs(results(), false);
+    }
+    ASSERT_EQ(results().pairs.size(), 6u);
+    for (const FilePair& p : results().pairs) {
+      SCOPED_TRACE(std::to_string(p.fileA) + " and " + std::to_string(p.fileB));
+      EXPECT_LE(p.sharedUnitsA, p.unitsA);
+      EXPECT_LE(p.sharedUnitsB, p.unitsB);
+      EXPECT_LE(p.shareA, 1.0);
+      EXPECT_LE(p.shareB, 1.0);
+      EXPECT_LE(p.similarity, 1.0);
+    }
+    // The three copies of one text are the best pairs, each alike in full;
+    // Dan's pairs share the function and no more.
+    for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(results().pairs[i].similarity, 1.0);
+    for (size_t i = 3; i < 6; ++i) {
+      EXPECT_EQ(results().pairs[i].fileB, dan);
+      EXPECT_EQ(results().pairs[i].sharedUnitsA, 8);
+      EXPECT_EQ(results().pairs[i].unitsA, 34);
+    }
+  }
 }
 
 TEST_F(SubmissionsTest, WithSourcesACopyPairsOnlyAcrossGroups) {

@@ -1,0 +1,41 @@
+"""Ranking figures shared by the evaluations: ROC AUC and recall at a fixed
+rate of false positives, from the scores of copy pairs (positives) and of
+honest pairs (negatives)."""
+
+
+def auc(positives, negatives):
+    """Probability that a random positive outscores a random negative (ties half)."""
+    if not positives or not negatives:
+        return float("nan")
+    ordered = sorted([(s, 1) for s in positives] + [(s, 0) for s in negatives])
+    # Mann-Whitney U from average ranks.
+    rank_sum = 0.0
+    i = 0
+    while i < len(ordered):
+        j = i
+        while j < len(ordered) and ordered[j][0] == ordered[i][0]:
+            j += 1
+        average = (i + 1 + j) / 2.0
+        rank_sum += average * sum(1 for k in range(i, j) if ordered[k][1] == 1)
+        i = j
+    n1, n0 = len(positives), len(negatives)
+    return (rank_sum - n1 * (n1 + 1) / 2.0) / (n1 * n0)
+
+
+def recall_at_fpr(positives, negatives, rate):
+    """Share of positives a reader finds going down the ranking until the
+    honest pairs passed exceed `rate` of all honest pairs: a positive counts
+    when it scores above the (floor(rate * negatives) + 1)-th best honest
+    pair, and above 0 (a pair never listed is never found)."""
+    if not positives or not negatives:
+        return float("nan")
+    ranked = sorted(negatives, reverse=True)
+    allowed = int(rate * len(ranked))
+    bar = max(ranked[allowed] if allowed < len(ranked) else 0.0, 0.0)
+    return sum(1 for s in positives if s > bar) / len(positives)
+
+
+def figures(positives, negatives):
+    """(AUC, recall at 1 % FPR, recall at 5 % FPR)."""
+    return (auc(positives, negatives), recall_at_fpr(positives, negatives, 0.01),
+            recall_at_fpr(positives, negatives, 0.05))
