@@ -327,7 +327,7 @@ const char* ObjectiveCKeywords() {
 }
 
 // The rows beyond the six families. What each one follows, and what it
-// keeps as code because one pass cannot follow it, is listed in the README.
+// keeps as code because one pass cannot follow it, is listed in docs/languages.md.
 void AddOtherRows(std::vector<LanguageRow>& rows) {
   LanguageRow python = Row(Language::Python, "python", "Python", "PYTHON,PY", "py,pyw,pyi");
   python.lineComments[0] = Line("#");
