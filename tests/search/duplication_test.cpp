@@ -33,21 +33,21 @@ SearchResults Results(const std::vector<std::vector<PlaceSpec>>& dataSets,
     uint8_t group;
     bool processed;
   } files[] = {{40, 0, true}, {20, 1, true}, {30, kBaseGroup, true}, {10, 0, false}};
-  for (const auto& spec : files) {
+  for (const auto& given : files) {
     FileRecord file;
-    file.lineCount = spec.lines;
-    file.group = spec.group;
-    file.processed = spec.processed;
+    file.lineCount = given.lines;
+    file.group = given.group;
+    file.processed = given.processed;
     results.files.push_back(file);
   }
   for (const std::vector<PlaceSpec>& places : dataSets) {
     DataSet& dataSet = storage.emplace_back();
-    for (const PlaceSpec& spec : places) {
+    for (const PlaceSpec& given : places) {
       Fingerprint place;
-      place.fileIndex = spec.file;
-      place.line = spec.line;
-      place.lineCount = spec.lines;
-      place.group = results.files[static_cast<size_t>(spec.file)].group;
+      place.fileIndex = given.file;
+      place.line = given.line;
+      place.lineCount = given.lines;
+      place.group = results.files[static_cast<size_t>(given.file)].group;
       dataSet.places.push_back(place);
     }
     results.reportOrder.push_back(&dataSet);
