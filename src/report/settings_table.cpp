@@ -111,7 +111,10 @@ const std::vector<SettingRow>& SettingRows() {
 }
 
 SettingValue PlainValue(const SettingRow& row, const Settings& settings) {
-  return row.plain != nullptr ? row.plain(settings) : row.value(Settings());
+  // A list's value points into the settings it was read from, so a plain
+  // run's settings must outlive the value.
+  static const Settings kPlainRun;
+  return row.plain != nullptr ? row.plain(settings) : row.value(kPlainRun);
 }
 
 }  // namespace krov
