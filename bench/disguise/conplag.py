@@ -27,7 +27,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from metrics import figures  # noqa: E402
+from metrics import figures, print_table  # noqa: E402
 
 SPLITS = ("train", "validation", "test")
 DEFAULT_SETTINGS = [
@@ -156,15 +156,7 @@ def main():
             row = [setting] + ["%.3f" % v for s in splits for v in result[s]]
             rows.append(row)
             print(" ".join(row), file=sys.stderr)
-    if args.markdown:
-        print("| " + " | ".join(header) + " |")
-        print("|" + "---|" * len(header))
-        for row in rows:
-            print("| " + " | ".join("`%s`" % c if i == 0 else c for i, c in enumerate(row)) + " |")
-    else:
-        w = csv.writer(sys.stdout)
-        w.writerow(header)
-        w.writerows(rows)
+    print_table(header, rows, args.markdown)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from metrics import auc, recall_at_fpr  # noqa: E402
+from metrics import auc, print_table, recall_at_fpr  # noqa: E402
 
 DEFAULT_SETTINGS = [
     "",
@@ -88,15 +88,7 @@ def main():
         rows.append(row)
         print(" ".join(row), file=sys.stderr)
 
-    if args.markdown:
-        print("| " + " | ".join(header) + " |")
-        print("|" + "---|" * len(header))
-        for row in rows:
-            print("| " + " | ".join("`%s`" % c if i == 0 else c for i, c in enumerate(row)) + " |")
-    else:
-        w = csv.writer(sys.stdout)
-        w.writerow(header)
-        w.writerows(rows)
+    print_table(header, rows, args.markdown)
 
 
 if __name__ == "__main__":

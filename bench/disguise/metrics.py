@@ -2,6 +2,9 @@
 rate of false positives, from the scores of copy pairs (positives) and of
 honest pairs (negatives)."""
 
+import csv
+import sys
+
 
 def auc(positives, negatives):
     """Probability that a random positive outscores a random negative (ties half)."""
@@ -39,3 +42,16 @@ def figures(positives, negatives):
     """(AUC, recall at 1 % FPR, recall at 5 % FPR)."""
     return (auc(positives, negatives), recall_at_fpr(positives, negatives, 0.01),
             recall_at_fpr(positives, negatives, 0.05))
+
+
+def print_table(header, rows, markdown):
+    """The figures as a Markdown table (settings in code quotes) or as CSV."""
+    if markdown:
+        print("| " + " | ".join(header) + " |")
+        print("|" + "---|" * len(header))
+        for row in rows:
+            print("| " + " | ".join("`%s`" % c if i == 0 else c for i, c in enumerate(row)) + " |")
+    else:
+        w = csv.writer(sys.stdout)
+        w.writerow(header)
+        w.writerows(rows)
