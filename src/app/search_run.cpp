@@ -20,6 +20,7 @@
 #include "report/sarif_report.h"
 #include "report/text_report.h"
 #include "search/class_pairs.h"
+#include "search/cluster_search.h"
 #include "search/data_set.h"
 #include "search/duplication.h"
 #include "search/pair_figures.h"
@@ -99,12 +100,34 @@ std::string BaseDirectory(const std::vector<FileRecord>& files) {
   return base;
 }
 
-SearchRun::SearchRun(const Settings& runSettings)
+SearchRun::SearchRun(const Settings& runSettings, Cluster* jobCluster)
     : settings(runSettings),
+      cluster(jobCluster),
       search(runSettings, blocks),
       writer(MakeReportWriter(runSettings, search.results)) {}
 
+bool SearchRun::walk() {
+  if (cluster == nullptr) return collectFiles(settings, search);
+  ClusterSearch shared(search, *cluster);
+  bool invalidPath = false;
+  try {
+    invalidPath = collectFiles(settings, search, &shared);
+  } catch (...) {
+    // The others wait for the root's next round unless they gave up with it.
+    if (!shared.failedTogether()) shared.close(true);
+    throw;
+  }
+  shared.close(false);
+  return invalidPath;
+}
+
 int32_t SearchRun::searchPass() {
+  if (cluster != nullptr && cluster->rank() != 0) {
+    return GuardedPass(search, [this] {
+      ClusterSearch(search, *cluster).serve();
+      return kPassDone;
+    });
+  }
   return GuardedPass(search, [this] {
     writer->begin();
     if (settings.minMatchUnits >= kWindowUnitsLimit) FatalError("%s", kMessageWindowTooLarge);
@@ -120,7 +143,7 @@ int32_t SearchRun::searchPass() {
     {
       const LargePageBlocks::Preparing preparing(blocks, ReaderThreads(settings) > 1);
       try {
-        invalidPath = collectFiles(settings, search);
+        invalidPath = walk();
       } catch (...) {
         // A look-up may still run aside, taking blocks from the preparer:
         // it ends before the preparer does. What it threw, if anything, is

@@ -11,6 +11,7 @@
 
 #include "app/large_page_blocks.h"
 #include "common/settings.h"
+#include "platform/cluster.h"
 #include "report/report_writer.h"
 #include "search/search.h"
 
@@ -25,11 +26,14 @@ constexpr int32_t kPassInvalidPath = -2; // the walk met an invalid path
 // format and style the settings chose.
 class SearchRun {
  public:
-  // The settings must outlive the run.
-  explicit SearchRun(const Settings& settings);
+  // The settings must outlive the run. Given a cluster, which must outlive
+  // it too, the run is this process's part of a cluster job's search: the
+  // root walks and writes the report, the other processes serve its search.
+  explicit SearchRun(const Settings& settings, Cluster* cluster = nullptr);
 
   // Each pass writes through the run's writer and is guarded (GuardedPass).
   int32_t searchPass();
+  // Not on a cluster's other processes: they write no report.
   int32_t reportPass();
 
   // The number of data sets the report pass writes.
@@ -39,7 +43,11 @@ class SearchRun {
   bool duplicationAboveLimit() const;
 
  private:
+  // Walks the paths into the search; true when an invalid path ended it.
+  bool walk();
+
   const Settings& settings;
+  Cluster* cluster;
   LargePageBlocks blocks;  // before the search: the index's blocks go back to it
   Search search;
   std::unique_ptr<ReportWriter> writer;

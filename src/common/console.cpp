@@ -62,7 +62,7 @@ void FatalError(const char* format, ...) {
   }
   FlushOutput();
   ShowMessageBox(caption, message);
-  std::exit(kExitFatal);
+  EndProcess(kExitFatal);
 }
 
 void ExitWithMessage(std::string_view text, int code) {

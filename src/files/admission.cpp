@@ -21,8 +21,20 @@ bool FilteredOut(Language language, const Settings& settings) {
 
 }  // namespace
 
-Admission::Admission(const Settings& runSettings, Search& runSearch)
-    : settings(runSettings), search(runSearch), pipeline(runSearch, ReaderThreads(runSettings)) {}
+namespace {
+
+JobSink& PipelineUnless(JobSink* given, std::optional<FilePipeline>& pipeline, Search& search,
+                        const Settings& settings) {
+  if (given != nullptr) return *given;
+  return pipeline.emplace(search, ReaderThreads(settings));
+}
+
+}  // namespace
+
+Admission::Admission(const Settings& runSettings, Search& runSearch, JobSink* given)
+    : settings(runSettings),
+      search(runSearch),
+      sink(PipelineUnless(given, pipeline, runSearch, runSettings)) {}
 
 void Admission::admitFile(const std::string& folder, const std::string& name, uint8_t group) {
   FileJob job;
@@ -39,7 +51,7 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
   if (language == Language::Unknown) {
     job.toRead = false;
     job.reason = ExclusionReason::UnknownExtension;
-    pipeline.submit(std::move(job));
+    sink.submit(std::move(job));
     return;
   }
   // Base files take no name: students' files are named like the template's.
@@ -54,12 +66,12 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
       job.toRead = false;
       job.reason = ExclusionReason::SameName;
       job.other = taken->second;
-      pipeline.submit(std::move(job));
+      sink.submit(std::move(job));
       return;
     }
     nameTable.emplace(std::move(key), job.path);
   }
-  pipeline.submit(std::move(job));
+  sink.submit(std::move(job));
 }
 
 void Admission::excludeFoundFile(const std::string& path, ExclusionReason reason) {
@@ -75,7 +87,7 @@ void Admission::excludeFolder(const std::string& path, ExclusionReason reason) {
   job.path = path;
   job.toRead = false;
   job.reason = reason;
-  pipeline.submit(std::move(job));
+  sink.submit(std::move(job));
 }
 
 // The entry directly under the path argument's folder that holds the file:

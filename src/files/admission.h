@@ -2,6 +2,7 @@
 // Decides whether a file found by the walk takes part, and hands it on to be
 // read; what reading gives is committed in the order the files were found.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -15,8 +16,8 @@ class Admission {
  public:
   // Reads on settings.jobs threads, or on as many as there are processors
   // for this process when none was given, into the search; both must
-  // outlive the admission.
-  Admission(const Settings& settings, Search& search);
+  // outlive the admission. Given a sink, hands the files to it instead.
+  Admission(const Settings& settings, Search& search, JobSink* sink = nullptr);
 
   // The folder (with its trailing '/') of the path argument being walked:
   // with --submissions, the first name below it is the submission of a file.
@@ -33,7 +34,7 @@ class Admission {
   const Settings& runSettings() const { return settings; }
   // Commits every file admitted so far: the search is then complete up to
   // here. Throws what reading a file threw.
-  void finish() { pipeline.finish(); }
+  void finish() { sink.finish(); }
 
  private:
   const Settings& settings;
@@ -46,7 +47,8 @@ class Admission {
   // Submission path -> index into the search's submissions.
   std::unordered_map<std::string, int32_t> submissionTable;
   std::string argumentFolder;
-  FilePipeline pipeline;
+  std::optional<FilePipeline> pipeline;  // unless a sink was given
+  JobSink& sink;
 
   int32_t submissionOf(const std::string& path);
 };

@@ -114,8 +114,8 @@ bool WalkPathArgument(Admission& admission, const Settings& settings,
 
 }  // namespace
 
-bool collectFiles(const Settings& settings, Search& search) {
-  Admission admission(settings, search);
+bool collectFiles(const Settings& settings, Search& search, JobSink* sink) {
+  Admission admission(settings, search, sink);
   // Base files first: the index then holds their text as theirs, whoever
   // else has it.
   for (const std::string& argument : settings.basePaths) {

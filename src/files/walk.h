@@ -12,8 +12,9 @@ namespace krov {
 
 // Walks the settings' paths into the search, which must have been handed
 // the same settings. True when an invalid path ended the walk (its message
-// is printed).
-bool collectFiles(const Settings& settings, Search& search);
+// is printed). Given a sink, the files found go to it rather than to a
+// pipeline of the walk's own.
+bool collectFiles(const Settings& settings, Search& search, JobSink* sink = nullptr);
 
 void scanFolder(Admission& admission, uint8_t group, bool subfoldersPass,
                 std::string folder, const std::string& mask);

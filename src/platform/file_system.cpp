@@ -37,6 +37,12 @@ void ClassifyEntry(const std::string& path, unsigned char type, DirectoryEntry* 
 
 }  // namespace
 
+int64_t FileSizeOf(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
 bool GetPathAttributes(const std::string& path, bool* isFolder) {
   struct stat info;
   if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;

@@ -2,6 +2,7 @@
 // Paths and folders: attributes, lexical full paths and the directory search
 // by pattern. Folder entries come sorted by name so every run over the same
 // tree sees the same order.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct DirectoryEntry {
 // ends in '/'. An unreadable or missing folder gives no entries.
 std::vector<DirectoryEntry> SearchDirectory(const std::string& folder,
                                             const std::string& pattern);
+
+// The size of the file in bytes (links followed), or -1 when it has none.
+int64_t FileSizeOf(const std::string& path);
 
 // True when the name matches the wildcard pattern.
 bool MatchesPattern(const char* name, const char* pattern);

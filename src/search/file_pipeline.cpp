@@ -32,15 +32,23 @@ void ReadOpenFile(const FileJob& job, const CoreSettings& settings, TextFileRead
 
 }  // namespace
 
-void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
-  SearchResults& results = search.results;
+void ReadFileJob(const FileJob& job, const CoreSettings& settings, SpareVectors& spare,
+                 ReadResult& result) {
+  TextFileReader reader;
+  if (reader.open(job.path.c_str()) != 0) {
+    result.outcome = ReadResult::Outcome::CannotOpen;
+  } else {
+    ReadOpenFile(job, settings, reader, spare, result);
+  }
+}
+
+int32_t RecordJob(SearchResults& results, const FileJob& job, ReadResult::Outcome outcome) {
   RunStatistics& statistics = results.statistics;
   if (!job.toRead) {
     statistics.recordExclusion(job.path, job.reason, job.other);
-    return;
+    return -1;
   }
-  if (result.outcome == ReadResult::Outcome::Failed) std::rethrow_exception(result.failure);
-  assert(result.outcome != ReadResult::Outcome::NotRead);
+  assert(outcome != ReadResult::Outcome::NotRead && outcome != ReadResult::Outcome::Failed);
   // Files that could not be read keep their record; a copy gives it back.
   FileRecord record;
   record.path = job.path;
@@ -50,27 +58,27 @@ void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
   record.group = job.group;
   results.files.push_back(std::move(record));
   const int32_t index = static_cast<int32_t>(results.files.size() - 1);
-  switch (result.outcome) {
-    case ReadResult::Outcome::CannotOpen:
-      statistics.recordExclusion(job.path, ExclusionReason::CannotOpen);
-      return;
-    case ReadResult::Outcome::Binary:
-      statistics.recordExclusion(job.path, ExclusionReason::Binary);
-      return;
-    case ReadResult::Outcome::Read: {
-      result.ringBuffer->assignFile(index);
-      const bool copy = FinishFile(search, *result.ringBuffer);
-      // A copy's record went back, so the next file takes its number; any
-      // other file's stays.
-      assert(results.files.size() == static_cast<size_t>(index) + (copy ? 0 : 1));
-      static_cast<void>(copy);
-      result.ringBuffer.reset();
-      return;
-    }
-    case ReadResult::Outcome::NotRead:
-    case ReadResult::Outcome::Failed:
-      break;
+  if (outcome == ReadResult::Outcome::CannotOpen) {
+    statistics.recordExclusion(job.path, ExclusionReason::CannotOpen);
+  } else if (outcome == ReadResult::Outcome::Binary) {
+    statistics.recordExclusion(job.path, ExclusionReason::Binary);
   }
+  return index;
+}
+
+void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
+  if (job.toRead && result.outcome == ReadResult::Outcome::Failed) {
+    std::rethrow_exception(result.failure);
+  }
+  const int32_t index = RecordJob(search.results, job, result.outcome);
+  if (!job.toRead || result.outcome != ReadResult::Outcome::Read) return;
+  result.ringBuffer->assignFile(index);
+  const bool copy = FinishFile(search, *result.ringBuffer);
+  // A copy's record went back, so the next file takes its number; any
+  // other file's stays.
+  assert(search.results.files.size() == static_cast<size_t>(index) + (copy ? 0 : 1));
+  static_cast<void>(copy);
+  result.ringBuffer.reset();
 }
 
 FilePipeline::FilePipeline(Search& runSearch, int32_t readerCount)
@@ -108,14 +116,7 @@ FilePipeline::~FilePipeline() {
 void FilePipeline::submit(FileJob job) {
   if (readers.empty()) {
     ReadResult result;
-    if (job.toRead) {
-      TextFileReader reader;
-      if (reader.open(job.path.c_str()) != 0) {
-        result.outcome = ReadResult::Outcome::CannotOpen;
-      } else {
-        ReadOpenFile(job, settings, reader, spare, result);
-      }
-    }
+    if (job.toRead) ReadFileJob(job, settings, spare, result);
     CommitFile(search, job, result);
     return;
   }

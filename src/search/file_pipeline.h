@@ -41,12 +41,35 @@ struct ReadResult {
   std::exception_ptr failure;              // for Failed
 };
 
+// Where the walk hands its files, in walk order: a pipeline that reads and
+// commits them here, or whatever else runs the search (the processes of a
+// cluster job).
+class JobSink {
+ public:
+  virtual ~JobSink() = default;
+  // Hands on the next file in walk order; may throw what reading an
+  // earlier file threw.
+  virtual void submit(FileJob job) = 0;
+  // Everything submitted so far is in the search when this returns.
+  virtual void finish() = 0;
+};
+
+// Reads one file the walk admitted (job.toRead) into the result, on the
+// calling thread: what reading throws, it throws.
+void ReadFileJob(const FileJob& job, const CoreSettings& settings, SpareVectors& spare,
+                 ReadResult& result);
+
+// Puts what the walk and the reading of one file gave into the results:
+// its exclusion, or its record (appended to the file table, whose index is
+// returned; -1 for a file not read).
+int32_t RecordJob(SearchResults& results, const FileJob& job, ReadResult::Outcome outcome);
+
 // The ordered stage: puts one file's outcome into the search (its record,
 // exclusion, index entries, fragments and counts). Call it for every job in
 // walk order.
 void CommitFile(Search& search, const FileJob& job, ReadResult& result);
 
-class FilePipeline {
+class FilePipeline final : public JobSink {
  public:
   // Reads with the search's settings ahead on `readers` threads, and
   // commits to the search, which must outlive the pipeline; with 1 reader
@@ -54,15 +77,15 @@ class FilePipeline {
   // committed as it is submitted.
   FilePipeline(Search& search, int32_t readers);
   // Stops the readers; files not yet committed are dropped.
-  ~FilePipeline();
+  ~FilePipeline() override;
   FilePipeline(const FilePipeline&) = delete;
   FilePipeline& operator=(const FilePipeline&) = delete;
 
   // Hands on the next file in walk order. May commit earlier files, and
   // throws what reading one of them threw.
-  void submit(FileJob job);
+  void submit(FileJob job) override;
   // Commits every file submitted so far; throws like submit.
-  void finish();
+  void finish() override;
 
   // Files read ahead of the commit at most, and bytes of files being read
   // or waiting to be committed: what is in flight never holds more (the

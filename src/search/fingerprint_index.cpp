@@ -39,6 +39,10 @@ FingerprintIndex::FingerprintIndex(BlockSource& source)
   checks.reserve(size_t{1} << 32);
 }
 
+FingerprintIndex::FingerprintIndex(BlockSource& source, Keeps keeps) : FingerprintIndex(source) {
+  keepsChecks = keeps == Keeps::Everything;
+}
+
 uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t windowSize,
                                    GrowingArray<UnitPlace>& fileUnits, uint32_t chars,
                                    GrowingArray<uint64_t>& windowChecks) {
@@ -59,12 +63,12 @@ uint64_t FingerprintIndex::addFile(int32_t fileIndex, uint8_t group, int32_t win
       if ((++unitCount & (kGroupUnits - 1)) == 0) packGroup();
     }
   }
-  const size_t windowCount = std::min(windowChecks.size(), fileUnits.size());
+  const size_t windowCount = keepsChecks ? std::min(windowChecks.size(), fileUnits.size()) : 0;
   for (size_t w = 0; w < windowCount; w += kDiscardStep) {
     windowChecks.discardBefore(w);
     checks.append(windowChecks.data() + w, std::min(kDiscardStep, windowCount - w));
   }
-  while (checks.size() < unitCount) checks.push_back(0);
+  while (keepsChecks && checks.size() < unitCount) checks.push_back(0);
   while ((static_cast<uint64_t>(fileOfStretch.size()) << kStretchBits) < unitCount) {
     fileOfStretch.push_back(static_cast<uint32_t>(files.size() - 1));
   }

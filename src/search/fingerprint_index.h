@@ -41,6 +41,15 @@ class FingerprintIndex {
  public:
   // Its big tables come from `source`, which must outlive the index.
   explicit FingerprintIndex(BlockSource& source = HeapBlocks());
+  // Which of the index's parts are kept.
+  enum class Keeps : uint8_t {
+    Everything,
+    // The units' places alone, for windowAt: no check values (checkAt) and
+    // no look-ups. The processes of a cluster job each keep the places of
+    // the files they read, and the look-ups are shared out by text.
+    PlacesOnly,
+  };
+  FingerprintIndex(BlockSource& source, Keeps keeps);
 
   // Keeps the units of a file that is about to feed its windows, with the
   // check value of the window starting at each of them (windowChecks may be
@@ -217,6 +226,7 @@ class FingerprintIndex {
   static constexpr int kStretchBits = 12;
   std::vector<uint32_t> fileOfStretch;
   BlockSource* blocks;  // of the shards' tables
+  bool keepsChecks = true;
   int32_t windowUnits = 1;
   size_t entryCount = 0;
   // A window of findOrInsertAll on its way to its slot.

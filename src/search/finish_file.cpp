@@ -6,56 +6,10 @@
 
 #include "search/fragment_tracker.h"
 #include "search/search.h"
+#include "search/windows_left_out.h"
 
 namespace krov {
 namespace {
-
-// Windows left out of the search: neither remembered nor matched. Text of a
-// base file never counts, not even at the edge of a fragment, so a window
-// that shares a unit with a window found in a base file is left out, and a
-// copy's places begin and end outside the handed-out text. So is every
-// window that holds a unit between krov:off and krov:on. Empty when none is.
-std::vector<bool> WindowsLeftOut(const FingerprintIndex& index, const RingBuffer& ringBuffer,
-                                 uint64_t firstUnit, bool baseTextKnown) {
-  const size_t windows = ringBuffer.fingerprintCount();
-  const bool againstBase = baseTextKnown && ringBuffer.group != kBaseGroup;
-  // Nothing to leave out, as in most runs: a huge file's windows are not
-  // gone over a second time.
-  if (windows == 0 || (!againstBase && ringBuffer.markedUnits.empty())) return {};
-  const size_t n = static_cast<size_t>(WindowUnits(ringBuffer.settings));
-  // The units left out: +1 where a covered stretch starts, -1 after it ends.
-  std::vector<int32_t> edges(windows + n + 1, 0);
-  bool any = false;
-  if (againstBase) {
-    Fingerprint found;
-    for (size_t w = 0; w < windows; ++w) {
-      const CrcKey key{ringBuffer.windowCrcs[w], index.checkAt(firstUnit + w)};
-      if (index.find(key, found) && found.group == kBaseGroup) {
-        ++edges[w];
-        --edges[w + n];
-        any = true;
-      }
-    }
-  }
-  for (const int32_t unit : ringBuffer.markedUnits) {
-    const size_t u = static_cast<size_t>(unit);
-    ++edges[u];
-    --edges[u + 1];
-    any = true;
-  }
-  std::vector<bool> skip;
-  if (!any) return skip;
-  // A window is left out when any of its n units is covered.
-  std::vector<int32_t> coveredBefore(windows + n + 1, 0);
-  int32_t depth = 0;
-  for (size_t u = 0; u < windows + n; ++u) {
-    depth += edges[u];
-    coveredBefore[u + 1] = coveredBefore[u] + (depth > 0 ? 1 : 0);
-  }
-  skip.resize(windows);
-  for (size_t w = 0; w < windows; ++w) skip[w] = coveredBefore[w + n] - coveredBefore[w] > 0;
-  return skip;
-}
 
 // Grows the fragments of a batch that was looked up, in walk order, and
 // empties it.
@@ -121,43 +75,57 @@ void LookUpGathered(Search& search, bool aside) {
 
 }  // namespace
 
-bool FinishFile(Search& search, RingBuffer& ringBuffer) {
-  SearchResults& results = search.results;
-  const CrcKey key{ringBuffer.runningCrc, ringBuffer.wholeFileCheck()};
-  const size_t index = static_cast<size_t>(ringBuffer.fileIndex);
+bool RecordWholeText(SearchResults& results, WholeTextMap& wholeTexts, int32_t fileIndex,
+                     uint8_t group, const WholeText& text) {
+  const CrcKey key{text.crc, text.check};
+  const size_t index = static_cast<size_t>(fileIndex);
   // A file with marked text is never a copy as a whole: only its counted
   // text may be found again, and that is searched window by window.
-  const bool marked = !ringBuffer.markedUnits.empty();
-  const auto found = marked ? search.wholeFileCrcs.end() : search.wholeFileCrcs.find(key);
-  if (found != search.wholeFileCrcs.end()) {
+  const auto found = text.marked ? wholeTexts.end() : wholeTexts.find(key);
+  if (found != wholeTexts.end()) {
     // A file is read right after it was appended, so its record is the last.
     assert(index + 1 == results.files.size());
     assert(static_cast<size_t>(found->second) < index);
     const FileRecord& copy = results.files[index];
     const FileRecord& original = results.files[static_cast<size_t>(found->second)];
-    if (ringBuffer.group != kBaseGroup && original.group != kBaseGroup) {
+    if (group != kBaseGroup && original.group != kBaseGroup) {
       // Counted in its original's units and lines: the text is the same,
       // but where lines break may not be (a brace on a line of its own, a
       // blank line), and the places the copy takes over are numbered in the
       // original's units.
       results.copies.push_back(WholeFileCopy{found->second, copy.submission, original.units,
-                                             original.lineCount, ringBuffer.group});
+                                             original.lineCount, group});
     }
     results.statistics.recordExclusion(results.files[index].path, ExclusionReason::Copy,
                                        results.files[static_cast<size_t>(found->second)].path);
     results.files.pop_back();
+    return true;
+  }
+  if (!text.marked) wholeTexts.emplace(key, fileIndex);
+  assert(index < results.files.size());
+  FileRecord& record = results.files[index];
+  record.wholeFileCrc = text.crc;
+  record.lineCount = text.lines;
+  record.units = text.units;
+  record.chars = text.chars;
+  record.processed = true;
+  results.statistics.processedLines += text.lines;
+  results.statistics.processedFiles += 1;
+  return false;
+}
+
+WholeText WholeTextOf(const RingBuffer& ringBuffer) {
+  return WholeText{ringBuffer.runningCrc, ringBuffer.wholeFileCheck(),
+                   !ringBuffer.markedUnits.empty(), ringBuffer.lastLine, ringBuffer.unitCount,
+                   ringBuffer.charCount()};
+}
+
+bool FinishFile(Search& search, RingBuffer& ringBuffer) {
+  if (RecordWholeText(search.results, search.wholeFileCrcs, ringBuffer.fileIndex,
+                      ringBuffer.group, WholeTextOf(ringBuffer))) {
     ringBuffer.releaseUnits();
     return true;
   }
-  if (!marked) search.wholeFileCrcs.emplace(key, ringBuffer.fileIndex);
-  assert(index < results.files.size());
-  FileRecord& record = results.files[index];
-  record.wholeFileCrc = ringBuffer.runningCrc;
-  record.lineCount = ringBuffer.lastLine;
-  record.units = ringBuffer.unitCount;
-  record.chars = ringBuffer.charCount();
-  record.processed = true;
-
   const uint64_t firstUnit = search.index.addFile(
       ringBuffer.fileIndex, ringBuffer.group, WindowUnits(ringBuffer.settings), ringBuffer.units,
       ringBuffer.charCount(), ringBuffer.windowChecks);
@@ -174,8 +142,13 @@ bool FinishFile(Search& search, RingBuffer& ringBuffer) {
     CommitPendingWindows(search);
   }
   if (ringBuffer.group == kBaseGroup) ++search.baseFiles;
-  const std::vector<bool> skip =
-      WindowsLeftOut(search.index, ringBuffer, firstUnit, search.baseFiles > 0);
+  const FingerprintIndex& index = search.index;
+  const std::vector<bool> skip = WindowsLeftOut(
+      ringBuffer, search.baseFiles > 0, [&index, &ringBuffer, firstUnit](size_t w) {
+        Fingerprint found;
+        const CrcKey key{ringBuffer.windowCrcs[w], index.checkAt(firstUnit + w)};
+        return index.find(key, found) && found.group == kBaseGroup;
+      });
   const size_t windows = ringBuffer.fingerprintCount();
   // A batch is looked up as soon as it is full, within a file too, so that
   // a huge file's windows are not all held a second time.
@@ -205,8 +178,6 @@ bool FinishFile(Search& search, RingBuffer& ringBuffer) {
   gathering.files.push_back(PendingWindows::File{gathering.windows.size(), ringBuffer.fileIndex,
                                                  ringBuffer.group, true});
   ringBuffer.releaseUnits();
-  results.statistics.processedLines += ringBuffer.lastLine;
-  results.statistics.processedFiles += 1;
   if (gathering.windows.size() >= batch) LookUpGathered(search, !withBaseFiles);
   return false;
 }

@@ -18,6 +18,24 @@ namespace krov {
 // records its exclusion: the next file takes its number.
 [[nodiscard]] bool FinishFile(Search& search, RingBuffer& ringBuffer);
 
+// What the whole normalised text of a file read gives its record.
+struct WholeText {
+  uint32_t crc = 0;
+  uint64_t check = 0;
+  bool marked = false;  // it holds text between the markers
+  int32_t lines = 0;
+  int32_t units = 0;
+  uint32_t chars = 0;
+};
+WholeText WholeTextOf(const RingBuffer& ringBuffer);
+
+// Excludes the file of the last record as a copy of an earlier file with
+// the same text (true: its exclusion and copy are recorded and its record
+// given back), or fills its record, counts it and remembers its text
+// (false).
+bool RecordWholeText(SearchResults& results, WholeTextMap& wholeTexts, int32_t fileIndex,
+                     uint8_t group, const WholeText& text);
+
 // Looks up the windows of the files finished so far and grows their
 // fragments into data sets, as if each file's had been looked up when it
 // was finished.

@@ -7,6 +7,9 @@ namespace krov {
 FragmentTracker::FragmentTracker(const CoreSettings& settings, DataSetMap& into)
     : CfgUser(settings), dataSets(&into) {}
 
+FragmentTracker::FragmentTracker(const CoreSettings& settings, std::vector<Fragment>& into)
+    : CfgUser(settings), finished(&into) {}
+
 void ExtendOrStart(FragmentTracker& tracker, const Fingerprint& newWindow, uint64_t check,
                    const Fingerprint& oldWindow) {
   const int32_t n = WindowUnits(tracker.settings);
@@ -39,8 +42,17 @@ void FlushFragment(FragmentTracker& tracker) {
   const int32_t n = WindowUnits(tracker.settings);
   f.newPlace.units = tracker.lastNew.unitIndex - f.newPlace.unitIndex + n;
   f.oldPlace.units = tracker.lastOld.unitIndex - f.oldPlace.unitIndex + n;
-  JoinDataSet(*tracker.dataSets, CrcKey{f.key, f.keyCheck}, f.newPlace, f.oldPlace, n);
+  if (tracker.finished != nullptr) {
+    tracker.finished->push_back(f);
+  } else {
+    JoinFragment(*tracker.dataSets, f, n);
+  }
   tracker.lastOld = Fingerprint();
+}
+
+void JoinFragment(DataSetMap& dataSets, const Fragment& fragment, int32_t windowUnits) {
+  JoinDataSet(dataSets, CrcKey{fragment.key, fragment.keyCheck}, fragment.newPlace,
+              fragment.oldPlace, windowUnits);
 }
 
 }  // namespace krov

@@ -16,6 +16,9 @@
 
 namespace krov {
 
+// Whole text of a file -> index of the first file with it.
+using WholeTextMap = std::unordered_map<CrcKey, int32_t, CrcKeyHash>;
+
 class Search {
  public:
   // The settings and the block source must outlive the search.
@@ -34,7 +37,7 @@ class Search {
   // Whole text of a file -> index of the first file with it. Only ever
   // looked up, never gone over in order: a hash map keeps a file's look-up
   // one step however many files came before.
-  std::unordered_map<CrcKey, int32_t, CrcKeyHash> wholeFileCrcs;
+  WholeTextMap wholeFileCrcs;
   FingerprintIndex index;
   // After the index, so that a look-up still running on it ends first.
   PendingWindows pendingWindows{index};

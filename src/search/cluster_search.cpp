@@ -1,0 +1,631 @@
+#include "search/cluster_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "platform/file_system.h"
+#include "platform/threads.h"
+#include "search/finish_file.h"
+#include "search/windows_left_out.h"
+
+namespace krov {
+namespace {
+
+// Values go between processes as their bytes: every process of a job runs
+// the same binary on the same kind of machine.
+class ByteWriter {
+ public:
+  explicit ByteWriter(Bytes& out) : out(out) {}
+  template <class T>
+  void put(const T& value) {
+    static_assert(std::is_trivially_copyable<T>::value, "sent as its bytes");
+    append(&value, sizeof(T));
+  }
+  void putString(const std::string& text) {
+    put(static_cast<uint32_t>(text.size()));
+    append(text.data(), text.size());
+  }
+
+ private:
+  void append(const void* bytes, size_t size) {
+    if (size == 0) return;
+    const size_t at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, bytes, size);
+  }
+
+  Bytes& out;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(const Bytes& in) : in(in) {}
+  template <class T>
+  T get() {
+    assert(at + sizeof(T) <= in.size());
+    T value;
+    std::memcpy(&value, in.data() + at, sizeof(T));
+    at += sizeof(T);
+    return value;
+  }
+  std::string getString() {
+    const uint32_t size = get<uint32_t>();
+    assert(at + size <= in.size());
+    std::string text(in.data() + at, size);
+    at += size;
+    return text;
+  }
+  bool done() const { return at == in.size(); }
+
+ private:
+  const Bytes& in;
+  size_t at = 0;
+};
+
+enum class Message : uint8_t { Round, Done, Failed };
+
+// A window on its way to the owner of its text.
+struct WindowRecord {
+  uint64_t check;
+  uint32_t crc;
+  uint32_t unit;
+};
+
+// What the root decided for a file of the round: its number in the file
+// table and its first unit, when it joined the index.
+struct Decision {
+  int32_t fileIndex = -1;
+  uint64_t firstUnit = 0;
+};
+
+// What ended the search on some process, as one number, so that the others
+// end the same way: the greatest wins.
+int64_t KindOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    return 3;
+  } catch (const IndexFull&) {
+    return 2;
+  } catch (...) {
+  }
+  return 1;
+}
+
+[[noreturn]] void ThrowKind(int64_t kind) {
+  if (kind == 3) throw std::bad_alloc();
+  if (kind == 2) throw IndexFull();
+  throw std::runtime_error("another process of the job failed");
+}
+
+// The process that reads each file of the round (-1 for none): the largest
+// first, each to the process with the fewest bytes so far.
+std::vector<int> AssignReaders(const std::vector<FileJob>& jobs, const std::vector<int64_t>& sizes,
+                               int processes) {
+  std::vector<int> readers(jobs.size(), -1);
+  std::vector<size_t> order;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    if (jobs[j].toRead) order.push_back(j);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&sizes](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  std::vector<int64_t> load(static_cast<size_t>(processes), 0);
+  for (const size_t j : order) {
+    const auto least = std::min_element(load.begin(), load.end());
+    readers[j] = static_cast<int>(least - load.begin());
+    *least += std::max<int64_t>(sizes[j], 1);
+  }
+  return readers;
+}
+
+template <class T>
+T RecordAt(const Bytes& bytes, size_t i) {
+  T value;
+  std::memcpy(&value, bytes.data() + i * sizeof(T), sizeof(T));
+  return value;
+}
+
+}  // namespace
+
+struct ClusterSearch::Round {
+  explicit Round(const std::vector<FileJob>& roundJobs) : jobs(roundJobs) {}
+  const std::vector<FileJob>& jobs;
+  std::vector<int> readers;
+  std::vector<ReadResult> read;
+  bool base = false;  // base files' round (base files come first, in rounds of their own)
+  uint64_t firstUnit = 0;
+  uint64_t endUnit = 0;
+  // This process's files of the round that joined the index, in walk order.
+  struct Indexed {
+    size_t job;
+    uint64_t first;
+    uint64_t localFirst;
+    size_t windows;
+    std::vector<bool> skip;  // empty when no window is left out
+  };
+  std::vector<Indexed> indexed;
+  const RingBuffer& ring(const Indexed& file) const { return *read[file.job].ringBuffer; }
+};
+
+ClusterSearch::ClusterSearch(Search& runSearch, Cluster& jobCluster)
+    : search(runSearch),
+      cluster(jobCluster),
+      settings(runSearch.settings),
+      spare(FilePipeline::kFilesAhead, FilePipeline::kSpareBytes, runSearch.blocks),
+      places(runSearch.blocks, FingerprintIndex::Keeps::PlacesOnly) {}
+
+template <class Work>
+void ClusterSearch::everywhere(Work work) {
+  std::exception_ptr failure;
+  try {
+    work();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  agree(failure);
+}
+
+void ClusterSearch::agree(std::exception_ptr failure) {
+  const int64_t kind = failure ? KindOf(failure) : 0;
+  const int64_t worst = cluster.maxOver(kind);
+  if (worst == 0) return;
+  gaveUpTogether = true;
+  if (failure && kind == worst) std::rethrow_exception(failure);
+  ThrowKind(worst);
+}
+
+void ClusterSearch::submit(FileJob job) {
+  const bool base = job.toRead && job.group == kBaseGroup;
+  // Base files' windows are all stored before any other file's are left
+  // out for holding base text.
+  if (job.toRead && !base && waitingBase) runRound();
+  const int64_t size = job.toRead ? std::max<int64_t>(FileSizeOf(job.path), 0) : 0;
+  waitingBase = waitingBase || base;
+  waiting.push_back(std::move(job));
+  waitingSizes.push_back(size);
+  waitingBytes += size;
+  if (waitingBytes >= kRoundBytes || waiting.size() >= kRoundFiles) runRound();
+}
+
+void ClusterSearch::finish() {
+  if (!waiting.empty()) runRound();
+}
+
+void ClusterSearch::runRound() {
+  Bytes message;
+  ByteWriter out(message);
+  out.put(Message::Round);
+  out.put(static_cast<uint64_t>(waiting.size()));
+  for (size_t j = 0; j < waiting.size(); ++j) {
+    const FileJob& job = waiting[j];
+    out.putString(job.path);
+    out.putString(job.name);
+    out.putString(job.other);
+    out.put(job.language);
+    out.put(job.group);
+    out.put(job.submission);
+    out.put(job.toRead);
+    out.put(job.reason);
+    out.put(waitingSizes[j]);
+  }
+  cluster.broadcast(message, 0);
+  std::vector<FileJob> jobs;
+  jobs.swap(waiting);
+  std::vector<int64_t> sizes;
+  sizes.swap(waitingSizes);
+  waitingBytes = 0;
+  waitingBase = false;
+  searchRound(jobs, sizes);
+}
+
+void ClusterSearch::close(bool failed) {
+  Bytes message;
+  ByteWriter(message).put(failed ? Message::Failed : Message::Done);
+  cluster.broadcast(message, 0);
+}
+
+void ClusterSearch::serve() {
+  for (;;) {
+    Bytes message;
+    cluster.broadcast(message, 0);
+    ByteReader in(message);
+    const Message kind = in.get<Message>();
+    if (kind == Message::Done) return;
+    if (kind == Message::Failed) {
+      gaveUpTogether = true;
+      throw std::runtime_error("the root process gave the search up");
+    }
+    std::vector<FileJob> jobs(in.get<uint64_t>());
+    std::vector<int64_t> sizes(jobs.size());
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      FileJob& job = jobs[j];
+      job.path = in.getString();
+      job.name = in.getString();
+      job.other = in.getString();
+      job.language = in.get<Language>();
+      job.group = in.get<uint8_t>();
+      job.submission = in.get<int32_t>();
+      job.toRead = in.get<bool>();
+      job.reason = in.get<ExclusionReason>();
+      sizes[j] = in.get<int64_t>();
+    }
+    assert(in.done());
+    searchRound(jobs, sizes);
+  }
+}
+
+void ClusterSearch::searchRound(const std::vector<FileJob>& jobs,
+                                const std::vector<int64_t>& sizes) {
+  Round round(jobs);
+  round.readers = AssignReaders(jobs, sizes, cluster.size());
+  round.read.resize(jobs.size());
+  for (const FileJob& job : jobs) round.base = round.base || (job.toRead && job.group == kBaseGroup);
+  readMine(round);
+  numberFiles(round);
+  if (anyBaseFile && !round.base) {
+    findBaseText(round);
+  } else {
+    everywhere([&round] {
+      for (Round::Indexed& file : round.indexed) {
+        file.skip = WindowsLeftOut(round.ring(file), false, [](size_t) { return false; });
+      }
+    });
+  }
+  std::vector<Fragment> fragments;
+  std::vector<uint32_t> fragmentJobs;
+  FragmentTracker tracker(settings, fragments);
+  for (uint64_t from = round.firstUnit; from < round.endUnit; from += kStepUnits) {
+    lookUpStep(round, from, std::min(round.endUnit, from + kStepUnits), tracker, fragmentJobs);
+  }
+  joinFragments(fragments, fragmentJobs);
+  if (round.base) {
+    baseUnitEnd = round.endUnit;
+    anyBaseFile = anyBaseFile || round.endUnit > round.firstUnit || !round.indexed.empty();
+  }
+}
+
+void ClusterSearch::readMine(Round& round) {
+  everywhere([this, &round] {
+    std::vector<size_t> jobs;
+    for (size_t j = 0; j < round.jobs.size(); ++j) {
+      if (round.readers[j] == cluster.rank()) jobs.push_back(j);
+    }
+    std::atomic<size_t> next{0};
+    const auto work = [this, &round, &jobs, &next] {
+      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        ReadResult& result = round.read[jobs[i]];
+        try {
+          ReadFileJob(round.jobs[jobs[i]], settings, spare, result);
+        } catch (...) {
+          result = ReadResult();
+          result.outcome = ReadResult::Outcome::Failed;
+          result.failure = std::current_exception();
+        }
+      }
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min(jobs.size(), static_cast<size_t>(ReaderThreads(settings)));
+    helpers.reserve(wanted);
+    for (size_t t = 1; t < wanted; ++t) {
+      std::thread helper;
+      if (!StartThread(helper, work)) break;
+      helpers.push_back(std::move(helper));
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    // The first failure in walk order ends the search, as on one process.
+    for (const size_t j : jobs) {
+      if (round.read[j].outcome == ReadResult::Outcome::Failed) {
+        std::rethrow_exception(round.read[j].failure);
+      }
+    }
+  });
+}
+
+void ClusterSearch::numberFiles(Round& round) {
+  const int me = cluster.rank();
+  Bytes report;
+  ByteWriter out(report);
+  for (size_t j = 0; j < round.jobs.size(); ++j) {
+    if (round.readers[j] != me) continue;
+    const ReadResult& result = round.read[j];
+    out.put(static_cast<uint32_t>(j));
+    out.put(result.outcome);
+    if (result.outcome == ReadResult::Outcome::Read) out.put(WholeTextOf(*result.ringBuffer));
+  }
+  std::vector<Bytes> reports;
+  cluster.gather(report, reports, 0);
+
+  // The root puts the files into the results in walk order, as one process
+  // commits them, and numbers the units of those that join the index.
+  Bytes decided;
+  everywhere([&] {
+    if (me != 0) return;
+    const size_t count = round.jobs.size();
+    std::vector<ReadResult::Outcome> outcomes(count, ReadResult::Outcome::NotRead);
+    std::vector<WholeText> texts(count);
+    for (const Bytes& bytes : reports) {
+      ByteReader in(bytes);
+      while (!in.done()) {
+        const uint32_t j = in.get<uint32_t>();
+        outcomes[j] = in.get<ReadResult::Outcome>();
+        if (outcomes[j] == ReadResult::Outcome::Read) texts[j] = in.get<WholeText>();
+      }
+    }
+    bool full = false;
+    uint64_t total = unitTotal;
+    std::vector<Decision> decisions(count);
+    for (size_t j = 0; j < count && !full; ++j) {
+      const FileJob& job = round.jobs[j];
+      const int32_t index = RecordJob(search.results, job, outcomes[j]);
+      if (!job.toRead || outcomes[j] != ReadResult::Outcome::Read) continue;
+      if (RecordWholeText(search.results, search.wholeFileCrcs, index, job.group, texts[j])) {
+        continue;
+      }
+      // Units are numbered in 32 bits, as on one process.
+      if (total + static_cast<uint64_t>(texts[j].units) >= std::numeric_limits<uint32_t>::max()) {
+        full = true;
+        break;
+      }
+      decisions[j] = Decision{index, total};
+      total += static_cast<uint64_t>(texts[j].units);
+    }
+    ByteWriter decidedOut(decided);
+    decidedOut.put(full);
+    decidedOut.put(total);
+    for (const Decision& decision : decisions) decidedOut.put(decision);
+  });
+  cluster.broadcast(decided, 0);
+  ByteReader in(decided);
+  if (in.get<bool>()) {
+    gaveUpTogether = true;
+    throw IndexFull();
+  }
+  round.firstUnit = unitTotal;
+  round.endUnit = in.get<uint64_t>();
+  unitTotal = round.endUnit;
+  std::vector<Decision> decisions(round.jobs.size());
+  for (Decision& decision : decisions) decision = in.get<Decision>();
+  everywhere([&] {
+    const int32_t n = WindowUnits(settings);
+    for (size_t j = 0; j < round.jobs.size(); ++j) {
+      const Decision& decision = decisions[j];
+      if (decision.fileIndex < 0) continue;
+      firstUnits.push_back(decision.firstUnit);
+      holders.push_back(static_cast<uint16_t>(round.readers[j]));
+      if (round.readers[j] != me) continue;
+      RingBuffer& ring = *round.read[j].ringBuffer;
+      ring.assignFile(decision.fileIndex);
+      const uint64_t localFirst = places.addFile(decision.fileIndex, ring.group, n, ring.units,
+                                                 ring.charCount(), ring.windowChecks);
+      mine.push_back(MyFile{decision.firstUnit, localFirst});
+      round.indexed.push_back(
+          Round::Indexed{j, decision.firstUnit, localFirst, ring.fingerprintCount(), {}});
+    }
+  });
+}
+
+void ClusterSearch::findBaseText(Round& round) {
+  const int processes = cluster.size();
+  std::vector<std::vector<bool>> baseHits(round.indexed.size());
+  for (size_t f = 0; f < round.indexed.size(); ++f) {
+    baseHits[f].resize(round.indexed[f].windows);
+  }
+  for (uint64_t from = round.firstUnit; from < round.endUnit; from += kStepUnits) {
+    const uint64_t to = std::min(round.endUnit, from + kStepUnits);
+    std::vector<Bytes> out(static_cast<size_t>(processes));
+    const auto eachWindow = [&round, from, to](auto visit) {
+      for (size_t f = 0; f < round.indexed.size(); ++f) {
+        const Round::Indexed& file = round.indexed[f];
+        if (file.first >= to || file.first + file.windows <= from) continue;
+        const RingBuffer& ring = round.ring(file);
+        const size_t end = static_cast<size_t>(std::min<uint64_t>(file.windows, to - file.first));
+        for (size_t w = from > file.first ? from - file.first : 0; w < end; ++w) {
+          visit(f, w, ring.windowCrcs[w], ring.windowChecks[w]);
+        }
+      }
+    };
+    eachWindow([&](size_t, size_t, uint32_t crc, uint64_t check) {
+      ByteWriter(out[static_cast<size_t>(WindowTable::ownerOf(check, processes))])
+          .put(WindowRecord{check, crc, 0});
+    });
+    std::vector<Bytes> in;
+    cluster.exchange(out, in);
+    std::vector<Bytes> answers(static_cast<size_t>(processes));
+    everywhere([&] {
+      for (size_t r = 0; r < in.size(); ++r) {
+        const size_t count = in[r].size() / sizeof(WindowRecord);
+        answers[r].resize(count);
+        for (size_t i = 0; i < count; ++i) {
+          const WindowRecord window = RecordAt<WindowRecord>(in[r], i);
+          const uint32_t found = table.find(window.crc, window.check);
+          answers[r][i] = found != 0 && found - 1 < baseUnitEnd ? 1 : 0;
+        }
+      }
+    });
+    std::vector<Bytes> back;
+    cluster.exchange(answers, back);
+    std::vector<size_t> next(static_cast<size_t>(processes), 0);
+    eachWindow([&](size_t f, size_t w, uint32_t, uint64_t check) {
+      const size_t owner = static_cast<size_t>(WindowTable::ownerOf(check, processes));
+      baseHits[f][w] = back[owner][next[owner]++] != 0;
+    });
+  }
+  everywhere([&] {
+    for (size_t f = 0; f < round.indexed.size(); ++f) {
+      const std::vector<bool>& hits = baseHits[f];
+      round.indexed[f].skip = WindowsLeftOut(round.ring(round.indexed[f]), true,
+                                             [&hits](size_t w) { return hits[w]; });
+    }
+  });
+}
+
+int ClusterSearch::holderOf(uint64_t unit) const {
+  const auto after = std::upper_bound(firstUnits.begin(), firstUnits.end(), unit);
+  assert(after != firstUnits.begin());
+  return holders[static_cast<size_t>(after - firstUnits.begin() - 1)];
+}
+
+void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, FragmentTracker& tracker,
+                               std::vector<uint32_t>& fragmentJobs) {
+  const int processes = cluster.size();
+  const auto eachWindow = [&round, from, to](auto visit) {
+    for (size_t f = 0; f < round.indexed.size(); ++f) {
+      const Round::Indexed& file = round.indexed[f];
+      if (file.first >= to || file.first + file.windows <= from) continue;
+      const RingBuffer& ring = round.ring(file);
+      const size_t end = static_cast<size_t>(std::min<uint64_t>(file.windows, to - file.first));
+      for (size_t w = from > file.first ? from - file.first : 0; w < end; ++w) {
+        if (!file.skip.empty() && file.skip[w]) continue;
+        visit(f, w, ring.windowCrcs[w], ring.windowChecks[w]);
+      }
+    }
+  };
+  const auto ownerOf = [processes](uint64_t check) {
+    return static_cast<size_t>(WindowTable::ownerOf(check, processes));
+  };
+
+  // Each window to the owner of its text, which stores the first of each
+  // text and answers with it.
+  std::vector<Bytes> out(static_cast<size_t>(processes));
+  eachWindow([&](size_t f, size_t w, uint32_t crc, uint64_t check) {
+    ByteWriter(out[ownerOf(check)])
+        .put(WindowRecord{check, crc, static_cast<uint32_t>(round.indexed[f].first + w)});
+  });
+  std::vector<Bytes> in;
+  cluster.exchange(out, in);
+  std::vector<Bytes> answers(static_cast<size_t>(processes));
+  everywhere([&] {
+    // In the order of their units, as one process looks them up: every
+    // window before the step's last was sent in this step or an earlier one.
+    std::vector<std::pair<uint32_t, uint32_t>> order;  // unit, then sender
+    std::vector<size_t> offsets(in.size() + 1, 0);
+    for (size_t r = 0; r < in.size(); ++r) {
+      offsets[r + 1] = offsets[r] + in[r].size() / sizeof(WindowRecord);
+    }
+    std::vector<uint32_t> found(offsets.back());
+    order.reserve(found.size());
+    for (size_t r = 0; r < in.size(); ++r) {
+      for (size_t i = 0; i < offsets[r + 1] - offsets[r]; ++i) {
+        order.emplace_back(RecordAt<WindowRecord>(in[r], i).unit, static_cast<uint32_t>(r));
+      }
+    }
+    std::vector<size_t> positions(found.size());
+    for (size_t r = 0; r < in.size(); ++r) {
+      for (size_t i = offsets[r]; i < offsets[r + 1]; ++i) positions[i] = i;
+    }
+    std::sort(positions.begin(), positions.end(),
+              [&order](size_t a, size_t b) { return order[a].first < order[b].first; });
+    for (const size_t p : positions) {
+      const size_t r = order[p].second;
+      const WindowRecord window = RecordAt<WindowRecord>(in[r], p - offsets[r]);
+      found[p] = table.findOrInsert(window.crc, window.check, window.unit);
+    }
+    for (size_t r = 0; r < in.size(); ++r) {
+      const char* begin = reinterpret_cast<const char*>(found.data() + offsets[r]);
+      answers[r].assign(begin, begin + (offsets[r + 1] - offsets[r]) * sizeof(uint32_t));
+    }
+  });
+  std::vector<Bytes> back;
+  cluster.exchange(answers, back);
+
+  // The places of the earlier windows matched, from the processes that
+  // read them. A match of base text grows nothing, nor does a base file.
+  std::vector<size_t> next(static_cast<size_t>(processes), 0);
+  std::vector<Bytes> asks(static_cast<size_t>(processes));
+  const auto foundOf = [&](uint64_t check) {
+    const size_t owner = ownerOf(check);
+    return RecordAt<uint32_t>(back[owner], next[owner]++);
+  };
+  eachWindow([&](size_t, size_t, uint32_t, uint64_t check) {
+    const uint32_t found = foundOf(check);
+    if (round.base || found == 0 || found - 1 < baseUnitEnd) return;
+    ByteWriter(asks[static_cast<size_t>(holderOf(found - 1))]).put(found - 1);
+  });
+  std::vector<Bytes> asked;
+  cluster.exchange(asks, asked);
+  std::vector<Bytes> told(static_cast<size_t>(processes));
+  everywhere([&] {
+    for (size_t r = 0; r < asked.size(); ++r) {
+      const size_t count = asked[r].size() / sizeof(uint32_t);
+      ByteWriter toldOut(told[r]);
+      for (size_t i = 0; i < count; ++i) {
+        const uint64_t unit = RecordAt<uint32_t>(asked[r], i);
+        const auto after = std::upper_bound(
+            mine.begin(), mine.end(), unit,
+            [](uint64_t u, const MyFile& file) { return u < file.first; });
+        assert(after != mine.begin());
+        const MyFile& file = *(after - 1);
+        toldOut.put(places.windowAt(file.localFirst + (unit - file.first), 0));
+      }
+    }
+  });
+  std::vector<Bytes> placesOf;
+  cluster.exchange(told, placesOf);
+
+  // Fragments grow in walk order, and end with their file.
+  if (round.base) return;
+  std::fill(next.begin(), next.end(), 0);
+  std::vector<size_t> nextPlace(static_cast<size_t>(processes), 0);
+  everywhere([&] {
+    for (size_t f = 0; f < round.indexed.size(); ++f) {
+      const Round::Indexed& file = round.indexed[f];
+      if (file.first >= to || file.first + file.windows <= from) continue;
+      const RingBuffer& ring = round.ring(file);
+      const size_t end = static_cast<size_t>(std::min<uint64_t>(file.windows, to - file.first));
+      for (size_t w = from > file.first ? from - file.first : 0; w < end; ++w) {
+        if (!file.skip.empty() && file.skip[w]) continue;
+        const uint64_t check = ring.windowChecks[w];
+        const uint32_t found = foundOf(check);
+        if (found == 0 || found - 1 < baseUnitEnd) continue;
+        const size_t holder = static_cast<size_t>(holderOf(found - 1));
+        Fingerprint old = RecordAt<Fingerprint>(placesOf[holder], nextPlace[holder]++);
+        old.crc = ring.windowCrcs[w];
+        ExtendOrStart(tracker, places.windowAt(file.localFirst + w, old.crc), check, old);
+      }
+      if (file.first + file.windows <= to) FlushFragment(tracker);
+      // What finished while this file was gone over is this file's.
+      fragmentJobs.resize(tracker.finished->size(), static_cast<uint32_t>(file.job));
+    }
+  });
+}
+
+void ClusterSearch::joinFragments(const std::vector<Fragment>& fragments,
+                                  const std::vector<uint32_t>& fragmentJobs) {
+  Bytes mineBytes;
+  ByteWriter out(mineBytes);
+  for (size_t i = 0; i < fragments.size(); ++i) {
+    out.put(fragmentJobs[i]);
+    out.put(fragments[i]);
+  }
+  std::vector<Bytes> all;
+  cluster.gather(mineBytes, all, 0);
+  everywhere([&] {
+    if (cluster.rank() != 0) return;
+    // Each file's fragments came from the one process that read it, in
+    // their order: sorted by file, they join as one process joins them.
+    std::vector<std::pair<uint32_t, Fragment>> joined;
+    for (const Bytes& bytes : all) {
+      ByteReader in(bytes);
+      while (!in.done()) {
+        const uint32_t job = in.get<uint32_t>();
+        joined.emplace_back(job, in.get<Fragment>());
+      }
+    }
+    std::stable_sort(joined.begin(), joined.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int32_t n = WindowUnits(settings);
+    for (const auto& entry : joined) JoinFragment(search.results.dataSets, entry.second, n);
+  });
+}
+
+}  // namespace krov

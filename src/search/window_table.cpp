@@ -1,0 +1,43 @@
+#include "search/window_table.h"
+
+namespace krov {
+
+size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
+  const size_t mask = shard.slots.size() - 1;
+  // The low bits chose the shard; the ones above them place the slot.
+  size_t i = static_cast<size_t>(check >> kShardBits) & mask;
+  const Slot* const slots = shard.slots.data();
+  while (slots[i].unitPlusOne != 0 && (slots[i].crc != crc || slots[i].check != check)) {
+    i = (i + 1) & mask;
+  }
+  return i;
+}
+
+void WindowTable::grow(Shard& shard) {
+  std::vector<Slot> old;
+  old.swap(shard.slots);
+  shard.slots.assign(old.empty() ? kFirstShardSlots : old.size() * 2, Slot{0, 0, 0});
+  for (const Slot& slot : old) {
+    if (slot.unitPlusOne != 0) shard.slots[slotFor(shard, slot.crc, slot.check)] = slot;
+  }
+}
+
+uint32_t WindowTable::findOrInsert(uint32_t crc, uint64_t check, uint32_t unit) {
+  Shard& shard = shards[shardOf(check)];
+  // At most four fifths full: linear probes stay short.
+  if ((shard.used + 1) * 5 > shard.slots.size() * 4) grow(shard);
+  Slot& slot = shard.slots[slotFor(shard, crc, check)];
+  if (slot.unitPlusOne != 0) return slot.unitPlusOne;
+  slot = Slot{check, crc, unit + 1};
+  ++shard.used;
+  ++count;
+  return 0;
+}
+
+uint32_t WindowTable::find(uint32_t crc, uint64_t check) const {
+  const Shard& shard = shards[shardOf(check)];
+  if (shard.slots.empty()) return 0;
+  return shard.slots[slotFor(shard, crc, check)].unitPlusOne;
+}
+
+}  // namespace krov

@@ -1,0 +1,50 @@
+#pragma once
+// The first window seen with each text, for the texts one process of a
+// cluster job owns: the process that reads a file is rarely the one that
+// owns its windows' texts, so the table keeps each text's check value
+// beside its CRC and first unit instead of reading it from the units.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace krov {
+
+class WindowTable {
+ public:
+  // Of `owners` processes, the one that owns texts with this check value.
+  static int ownerOf(uint64_t check, int owners) {
+    return static_cast<int>(((check >> 32) * static_cast<uint64_t>(owners)) >> 32);
+  }
+
+  // 1 + the first unit stored with this text, or 0 after storing `unit` as
+  // its first. Windows must come in the order of their units.
+  uint32_t findOrInsert(uint32_t crc, uint64_t check, uint32_t unit);
+  // 1 + the first unit stored with this text, or 0 when none is.
+  uint32_t find(uint32_t crc, uint64_t check) const;
+  size_t size() const { return count; }
+
+ private:
+  struct Slot {
+    uint64_t check;
+    uint32_t crc;
+    uint32_t unitPlusOne;  // 0: empty
+  };
+  // Shards grow one at a time, so that growing never holds two copies of
+  // the whole table.
+  static constexpr int kShardBits = 6;
+  static constexpr size_t kShards = size_t{1} << kShardBits;
+  static constexpr size_t kFirstShardSlots = 256;
+  struct Shard {
+    std::vector<Slot> slots;
+    size_t used = 0;
+  };
+  static size_t shardOf(uint64_t check) { return check & (kShards - 1); }
+  // The slot holding the text, or the empty slot where it would go.
+  static size_t slotFor(const Shard& shard, uint32_t crc, uint64_t check);
+  static void grow(Shard& shard);
+
+  Shard shards[kShards];
+  size_t count = 0;
+};
+
+}  // namespace krov
