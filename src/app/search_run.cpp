@@ -169,7 +169,8 @@ int32_t SearchRun::searchPass() {
     // sets reported, so after the filters.
     if (PairsWanted(settings)) {
       if (settings.classWork) {
-        ComputeClassPairs(results, settings.sourcePathStart != 0, WindowUnits(settings));
+        ComputeClassPairs(results, search.index, settings.sourcePathStart != 0,
+                          WindowUnits(settings));
       } else {
         ComputePairs(results, settings.sourcePathStart != 0);
       }

@@ -4,9 +4,11 @@
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "search/fingerprint_index.h"
 #include "search/pair_members.h"
 
 namespace krov {
@@ -20,19 +22,22 @@ struct PlaceGroup {
   int32_t dataSet = -1;             // in the report order; -1 for a whole text
 };
 
-// Where two places of a pair's members hold the same text: a candidate
-// match of `units` units from unit `a` of holder `holderA` and unit `b` of
-// holder `holderB`, A being the pair's first member.
+// Where two holders of a pair's members hold the same text: a match of
+// `units` units from unit `a` of holder `holderA` and unit `b` of holder
+// `holderB`, A being the pair's first member.
 struct Tile {
-  int32_t pair;
   int32_t holderA;
   int32_t holderB;
   int32_t a;
   int32_t b;
   int32_t units;
-  int32_t dataSet;
-  const Fingerprint* placeA;
-  const Fingerprint* placeB;
+};
+
+// A window of a holder that may match: the check value of its text and its
+// first unit.
+struct Window {
+  uint64_t check;
+  int32_t unit;
 };
 
 // A stretch of one holder's units, [begin, end).
@@ -93,13 +98,23 @@ void MergeStretches(std::vector<Stretch>& stretches) {
 
 class ClassPairs {
  public:
-  ClassPairs(const SearchResults& results, bool sourcesGiven, int32_t windowUnits)
+  ClassPairs(const SearchResults& results, const FingerprintIndex& index, bool sourcesGiven,
+             int32_t windowUnits)
       : results(results),
+        index(index),
         sourcesGiven(sourcesGiven),
+        windowUnits(windowUnits),
         minStretch(2 * int64_t{windowUnits}),
         members(results.submissions.empty() ? FileMembers(results) : SubmissionMembers(results)) {}
 
   std::vector<FilePair> compute() {
+    const size_t holders = members.ofFile.size();
+    dropped.resize(holders);
+    holdersOf.resize(members.units.size());
+    for (size_t h = 0; h < holders; ++h) {
+      if (members.ofFile[h] >= 0) holdersOf[static_cast<size_t>(members.ofFile[h])].push_back(static_cast<int32_t>(h));
+    }
+    dropLeftOutText();
     gatherGroups();
     for (const PlaceGroup& group : groups) {
       if (static_cast<int32_t>(group.members.size()) <= kClassPairingLimit) pairAll(group);
@@ -107,8 +122,12 @@ class ClassPairs {
     for (const PlaceGroup& group : groups) {
       if (static_cast<int32_t>(group.members.size()) > kClassPairingLimit) addToKnownPairs(group);
     }
-    joinMatches();
-    groups.clear();  // the tiles pointed into their places
+    groups.clear();
+    windows.resize(holders);
+    checks.resize(holders);
+    taken.resize(holders);
+    for (PairCover& cover : covers) joinPair(cover);
+    std::vector<std::vector<Window>>().swap(windows);
     return weigh();
   }
 
@@ -118,7 +137,43 @@ class ClassPairs {
     return h < results.files.size() ? results.files[h].units
                                     : results.copies[h - results.files.size()].units;
   }
+  uint8_t holderGroup(int32_t holder) const {
+    const size_t h = static_cast<size_t>(holder);
+    return h < results.files.size() ? results.files[h].group
+                                    : results.copies[h - results.files.size()].group;
+  }
+  // The file whose text the holder has: itself, or a copy's original.
+  int32_t textOf(int32_t holder) const {
+    const size_t h = static_cast<size_t>(holder);
+    return h < results.files.size() ? holder : results.copies[h - results.files.size()].original;
+  }
   int32_t memberOf(int32_t holder) const { return members.ofFile[static_cast<size_t>(holder)]; }
+
+  // Text of the data sets the report leaves out (found in too many files,
+  // accepted in a baseline, in no changed file) never matches.
+  void dropLeftOutText() {
+    std::unordered_set<const DataSet*> reported(results.reportOrder.begin(), results.reportOrder.end());
+    std::vector<Fingerprint> places;
+    for (const auto& entry : results.dataSets) {
+      const DataSet& dataSet = entry.second;
+      // With sources, text of one side alone is never reported, yet it is
+      // no text a pair of both sides could share.
+      if (reported.count(&dataSet) != 0 || (sourcesGiven && !(dataSet.hasSuspicious && dataSet.hasSource))) {
+        continue;
+      }
+      PlacesWithCopies(results, members, dataSet, places);
+      for (const Fingerprint& place : places) {
+        std::vector<bool>& marks = dropped[static_cast<size_t>(place.fileIndex)];
+        if (marks.empty()) marks.assign(static_cast<size_t>(holderUnits(place.fileIndex)), false);
+        const int64_t end = std::min<int64_t>(int64_t{place.unitIndex} + place.units,
+                                              static_cast<int64_t>(marks.size()));
+        // A window that holds any unit of the place.
+        for (int64_t u = std::max<int64_t>(0, int64_t{place.unitIndex} - windowUnits + 1); u < end; ++u) {
+          marks[static_cast<size_t>(u)] = true;
+        }
+      }
+    }
+  }
 
   void addGroup(std::vector<Fingerprint>& places, int32_t dataSet) {
     PlaceGroup group;
@@ -158,23 +213,20 @@ class ClassPairs {
       Fingerprint whole;
       whole.unitIndex = 0;
       whole.units = file.units;
-      whole.line = 1;
-      whole.lineCount = file.lineCount;
-      whole.chars = static_cast<int32_t>(std::min<int64_t>(file.chars, INT32_MAX));
       places.clear();
       whole.fileIndex = static_cast<int32_t>(original);
       whole.group = file.group;
       places.push_back(whole);
       for (const int32_t copy : members.copiesOf[original]) {
         whole.fileIndex = copy;
-        whole.group = results.copies[static_cast<size_t>(copy) - results.files.size()].group;
+        whole.group = holderGroup(copy);
         places.push_back(whole);
       }
       addGroup(places, -1);
     }
   }
 
-  int32_t pairIndex(int32_t a, int32_t b) {
+  PairCover& pairOf(int32_t a, int32_t b) {
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
     const auto [it, added] = pairOfKey.emplace(key, static_cast<int32_t>(covers.size()));
     if (added) {
@@ -183,20 +235,13 @@ class ClassPairs {
       cover.memberB = b;
       covers.push_back(std::move(cover));
     }
-    return it->second;
+    return covers[static_cast<size_t>(it->second)];
   }
 
-  // The tiles of the places of the group's members at positions i < j.
-  void addTiles(const PlaceGroup& group, size_t i, size_t j, int32_t pair) {
-    for (size_t x = group.firstPlace[i]; x < group.firstPlace[i + 1]; ++x) {
-      const Fingerprint& pa = group.places[x];
-      for (size_t y = group.firstPlace[j]; y < group.firstPlace[j + 1]; ++y) {
-        const Fingerprint& pb = group.places[y];
-        if (sourcesGiven && pa.group == pb.group) continue;
-        tiles.push_back(Tile{pair, pa.fileIndex, pb.fileIndex, pa.unitIndex, pb.unitIndex,
-                             std::min(pa.units, pb.units), group.dataSet, &pa, &pb});
-      }
-    }
+  // A data set links the pair; a whole text with copies is no data set.
+  void link(const PlaceGroup& group, int32_t a, int32_t b) {
+    PairCover& cover = pairOf(a, b);
+    if (group.dataSet >= 0) ++cover.dataSets;
   }
 
   // With sources, only places of a suspicious file and a source pair.
@@ -213,7 +258,7 @@ class ClassPairs {
   void pairAll(const PlaceGroup& group) {
     for (size_t i = 0; i < group.members.size(); ++i) {
       for (size_t j = i + 1; j < group.members.size(); ++j) {
-        if (acrossGroups(group, i, j)) addTiles(group, i, j, pairIndex(group.members[i], group.members[j]));
+        if (acrossGroups(group, i, j)) link(group, group.members[i], group.members[j]);
       }
     }
   }
@@ -235,93 +280,168 @@ class ClassPairs {
       for (const int32_t other : partners[static_cast<size_t>(group.members[i])]) {
         const int32_t j = positionIn[static_cast<size_t>(other)];
         if (j < 0) continue;
-        addTiles(group, i, static_cast<size_t>(j), pairIndex(group.members[i], other));
+        if (acrossGroups(group, i, static_cast<size_t>(j))) link(group, group.members[i], other);
       }
     }
     for (const int32_t member : group.members) positionIn[static_cast<size_t>(member)] = -1;
   }
 
-  // Per pair: the one-to-one matches, joined into stretches.
-  void joinMatches() {
-    std::sort(tiles.begin(), tiles.end(), [](const Tile& x, const Tile& y) {
-      if (x.pair != y.pair) return x.pair < y.pair;
+  // The check value of the text of each of the holder's windows that may
+  // match, by its first unit; kNoWindow for a window the search left out
+  // (handed-out text, between markers), for text the report leaves out, and
+  // for the last units, which start no window (one more than the holder's
+  // units, so that a match always ends). Made when first needed.
+  const std::vector<uint64_t>& valuesOf(int32_t holder) {
+    const size_t h = static_cast<size_t>(holder);
+    std::vector<uint64_t>& values = checks[h];
+    if (!values.empty()) return values;
+    const uint64_t first = index.firstUnitOf(textOf(holder));
+    const size_t units = static_cast<size_t>(holderUnits(holder));
+    values.assign(units + 1, FingerprintIndex::kNoWindow);
+    if (first == FingerprintIndex::kNoUnit) return values;
+    const std::vector<bool>& marks = dropped[h];
+    for (size_t u = 0; u + static_cast<size_t>(windowUnits) <= units; ++u) {
+      if (marks.empty() || !marks[u]) values[u] = index.checkAt(first + u);
+    }
+    return values;
+  }
+
+  // The windows of valuesOf, sorted by check value.
+  const std::vector<Window>& windowsOf(int32_t holder) {
+    std::vector<Window>& list = windows[static_cast<size_t>(holder)];
+    if (!list.empty()) return list;
+    const std::vector<uint64_t>& values = valuesOf(holder);
+    for (size_t u = 0; u < values.size(); ++u) {
+      if (values[u] != FingerprintIndex::kNoWindow) list.push_back(Window{values[u], static_cast<int32_t>(u)});
+    }
+    std::sort(list.begin(), list.end(), [](const Window& x, const Window& y) {
+      return x.check != y.check ? x.check < y.check : x.unit < y.unit;
+    });
+    return list;
+  }
+
+  // Every longest common stretch of the two holders' matchable text: runs
+  // of windows alike on both sides, a window later on each side at a time.
+  void findMatches(int32_t holderA, int32_t holderB) {
+    const std::vector<Window>& listA = windowsOf(holderA);
+    const std::vector<Window>& listB = windowsOf(holderB);
+    const std::vector<uint64_t>& valuesA = checks[static_cast<size_t>(holderA)];
+    const std::vector<uint64_t>& valuesB = checks[static_cast<size_t>(holderB)];
+    starts.clear();
+    for (size_t i = 0, j = 0; i < listA.size() && j < listB.size();) {
+      if (listA[i].check != listB[j].check) {
+        (listA[i].check < listB[j].check ? i : j) += 1;
+        continue;
+      }
+      size_t iEnd = i;
+      size_t jEnd = j;
+      while (iEnd < listA.size() && listA[iEnd].check == listA[i].check) ++iEnd;
+      while (jEnd < listB.size() && listB[jEnd].check == listB[j].check) ++jEnd;
+      // A start whose windows before are alike too lies inside a longer
+      // match. Text repeated very often on both sides (a long table of
+      // numbers) is looked at only so far: a match reaches into it from
+      // its first places.
+      size_t examined = 0;
+      for (size_t x = i; x < iEnd && examined < kClassStartsExamined; ++x) {
+        for (size_t y = j; y < jEnd && examined < kClassStartsExamined; ++y, ++examined) {
+          const int32_t a = listA[x].unit;
+          const int32_t b = listB[y].unit;
+          if (a > 0 && b > 0 && valuesA[static_cast<size_t>(a - 1)] == valuesB[static_cast<size_t>(b - 1)] &&
+              valuesA[static_cast<size_t>(a - 1)] != FingerprintIndex::kNoWindow) {
+            continue;
+          }
+          starts.emplace_back(a, b);
+        }
+      }
+      i = iEnd;
+      j = jEnd;
+    }
+    // By diagonal, then along it: a start inside the match before it on its
+    // diagonal adds nothing.
+    std::sort(starts.begin(), starts.end(), [](const auto& x, const auto& y) {
+      const int64_t dx = int64_t{x.first} - x.second;
+      const int64_t dy = int64_t{y.first} - y.second;
+      return dx != dy ? dx < dy : x.first < y.first;
+    });
+    int64_t diagonal = INT64_MIN;
+    int32_t reach = 0;
+    for (const auto& [a, b] : starts) {
+      if (int64_t{a} - b == diagonal && a < reach) continue;
+      int32_t k = 1;
+      // Each list ends in FingerprintIndex::kNoWindow, which never matches.
+      while (valuesA[static_cast<size_t>(a + k)] == valuesB[static_cast<size_t>(b + k)] &&
+             valuesA[static_cast<size_t>(a + k)] != FingerprintIndex::kNoWindow) {
+        ++k;
+      }
+      diagonal = int64_t{a} - b;
+      reach = a + k;
+      matches.push_back(Tile{holderA, holderB, a, b, k + windowUnits - 1});
+    }
+  }
+
+  // The pair's one-to-one matches, joined into stretches.
+  void joinPair(PairCover& cover) {
+    matches.clear();
+    for (const int32_t holderA : holdersOf[static_cast<size_t>(cover.memberA)]) {
+      for (const int32_t holderB : holdersOf[static_cast<size_t>(cover.memberB)]) {
+        if (sourcesGiven && holderGroup(holderA) == holderGroup(holderB)) continue;
+        findMatches(holderA, holderB);
+      }
+    }
+    // One to one, the longest first.
+    std::sort(matches.begin(), matches.end(), [](const Tile& x, const Tile& y) {
       if (x.units != y.units) return x.units > y.units;
       if (x.holderA != y.holderA) return x.holderA < y.holderA;
       if (x.a != y.a) return x.a < y.a;
       if (x.holderB != y.holderB) return x.holderB < y.holderB;
       return x.b < y.b;
     });
-    for (size_t i = 0; i < tiles.size();) {
-      size_t end = i;
-      while (end < tiles.size() && tiles[end].pair == tiles[i].pair) ++end;
-      joinPair(i, end);
-      i = end;
-    }
-    std::vector<Tile>().swap(tiles);
-  }
-
-  // The offsets of the tile (0 .. units) that neither side has matched yet.
-  void freeRuns(const Tile& t, std::vector<std::pair<int32_t, int32_t>>& runs) {
-    blocked.clear();
-    const auto block = [this](const std::vector<Stretch>& taken, int32_t holder, int64_t from,
-                              int32_t units) {
-      for (const Stretch& s : taken) {
-        if (s.holder != holder || s.end <= from || s.begin >= from + units) continue;
-        blocked.emplace_back(static_cast<int32_t>(std::max(s.begin, from) - from),
-                             static_cast<int32_t>(std::min(s.end, from + units) - from));
+    kept.clear();
+    for (const Tile& t : matches) {
+      std::vector<bool>& takenA = taken[static_cast<size_t>(t.holderA)];
+      std::vector<bool>& takenB = taken[static_cast<size_t>(t.holderB)];
+      if (takenA.empty()) takenA.assign(static_cast<size_t>(holderUnits(t.holderA)), false);
+      if (takenB.empty()) takenB.assign(static_cast<size_t>(holderUnits(t.holderB)), false);
+      int32_t from = 0;
+      for (int32_t o = 0; o <= t.units; ++o) {
+        const bool free = o < t.units && !takenA[static_cast<size_t>(t.a + o)] &&
+                          !takenB[static_cast<size_t>(t.b + o)];
+        if (free) continue;
+        if (o > from) {
+          kept.push_back(Tile{t.holderA, t.holderB, t.a + from, t.b + from, o - from});
+          for (int32_t k = from; k < o; ++k) {
+            takenA[static_cast<size_t>(t.a + k)] = true;
+            takenB[static_cast<size_t>(t.b + k)] = true;
+          }
+        }
+        from = o + 1;
       }
-    };
-    block(takenA, t.holderA, t.a, t.units);
-    block(takenB, t.holderB, t.b, t.units);
-    std::sort(blocked.begin(), blocked.end());
-    runs.clear();
-    int32_t at = 0;
-    for (const auto& [from, to] : blocked) {
-      if (from > at) runs.emplace_back(at, from);
-      at = std::max(at, to);
     }
-    if (at < t.units) runs.emplace_back(at, t.units);
-  }
-
-  void joinPair(size_t first, size_t end) {
-    PairCover& cover = covers[static_cast<size_t>(tiles[first].pair)];
-    // One to one, the longest first.
-    takenA.clear();
-    takenB.clear();
-    matches.clear();
-    std::vector<std::pair<int32_t, int32_t>> runs;
-    for (size_t i = first; i < end; ++i) {
-      const Tile& t = tiles[i];
-      freeRuns(t, runs);
-      for (const auto& [from, to] : runs) {
-        Tile match = t;
-        match.a += from;
-        match.b += from;
-        match.units = to - from;
-        matches.push_back(match);
-        takenA.push_back(Stretch{t.holderA, match.a, int64_t{match.a} + match.units});
-        takenB.push_back(Stretch{t.holderB, match.b, int64_t{match.b} + match.units});
+    // The marks go with the pair.
+    for (const Tile& t : matches) {
+      for (int32_t o = 0; o < t.units; ++o) {
+        taken[static_cast<size_t>(t.holderA)][static_cast<size_t>(t.a + o)] = false;
+        taken[static_cast<size_t>(t.holderB)][static_cast<size_t>(t.b + o)] = false;
       }
     }
     // In order on both sides and at most a gap apart: one stretch.
-    std::sort(matches.begin(), matches.end(), [](const Tile& x, const Tile& y) {
+    std::sort(kept.begin(), kept.end(), [](const Tile& x, const Tile& y) {
       if (x.holderA != y.holderA) return x.holderA < y.holderA;
       if (x.a != y.a) return x.a < y.a;
       if (x.holderB != y.holderB) return x.holderB < y.holderB;
       return x.b < y.b;
     });
-    joined.assign(matches.size(), false);
-    std::vector<int32_t> dataSets;
-    for (size_t i = 0; i < matches.size(); ++i) {
+    joined.assign(kept.size(), false);
+    for (size_t i = 0; i < kept.size(); ++i) {
       if (joined[i]) continue;
       joined[i] = true;
       chain.assign(1, i);
-      int64_t aEnd = int64_t{matches[i].a} + matches[i].units;
-      int64_t bEnd = int64_t{matches[i].b} + matches[i].units;
-      for (size_t j = i + 1; j < matches.size(); ++j) {
-        const Tile& next = matches[j];
-        if (next.holderA != matches[i].holderA || next.a - aEnd > kClassJoinGap) break;
-        if (joined[j] || next.holderB != matches[i].holderB || next.a < aEnd || next.b < bEnd ||
+      int64_t aEnd = int64_t{kept[i].a} + kept[i].units;
+      int64_t bEnd = int64_t{kept[i].b} + kept[i].units;
+      for (size_t j = i + 1; j < kept.size(); ++j) {
+        const Tile& next = kept[j];
+        if (next.holderA != kept[i].holderA || next.a - aEnd > kClassJoinGap) break;
+        if (joined[j] || next.holderB != kept[i].holderB || next.a < aEnd || next.b < bEnd ||
             next.b - bEnd > kClassJoinGap) {
           continue;
         }
@@ -330,28 +450,26 @@ class ClassPairs {
         aEnd = int64_t{next.a} + next.units;
         bEnd = int64_t{next.b} + next.units;
       }
-      const Tile& head = matches[chain.front()];
+      const Tile& head = kept[chain.front()];
       const int64_t spanA = aEnd - head.a;
       const int64_t spanB = bEnd - head.b;
       if (std::max(spanA, spanB) < minStretch) continue;
       cover.a.push_back(Stretch{head.holderA, head.a, aEnd});
       cover.b.push_back(Stretch{head.holderB, head.b, bEnd});
       cover.longestUnits = std::max(cover.longestUnits, static_cast<int32_t>(std::max(spanA, spanB)));
+      const uint64_t firstA = index.firstUnitOf(textOf(head.holderA));
+      const uint64_t firstB = index.firstUnitOf(textOf(head.holderB));
       for (const size_t k : chain) {
-        const Tile& m = matches[k];
+        const Tile& m = kept[k];
         cover.matchedA.push_back(Stretch{m.holderA, m.a, int64_t{m.a} + m.units});
         cover.matchedB.push_back(Stretch{m.holderB, m.b, int64_t{m.b} + m.units});
-        cover.linesA.push_back(Stretch{m.holderA, m.placeA->line, int64_t{m.placeA->line} + m.placeA->lineCount});
-        cover.linesB.push_back(Stretch{m.holderB, m.placeB->line, int64_t{m.placeB->line} + m.placeB->lineCount});
-        cover.longestChars = std::max({cover.longestChars, m.placeA->chars, m.placeB->chars});
-        dataSets.push_back(m.dataSet);
+        const Fingerprint placeA = index.stretchAt(firstA + static_cast<uint64_t>(m.a), m.units);
+        const Fingerprint placeB = index.stretchAt(firstB + static_cast<uint64_t>(m.b), m.units);
+        cover.linesA.push_back(Stretch{m.holderA, placeA.line, int64_t{placeA.line} + placeA.lineCount});
+        cover.linesB.push_back(Stretch{m.holderB, placeB.line, int64_t{placeB.line} + placeB.lineCount});
+        cover.longestChars = std::max({cover.longestChars, placeA.chars, placeB.chars});
       }
     }
-    std::sort(dataSets.begin(), dataSets.end());
-    dataSets.erase(std::unique(dataSets.begin(), dataSets.end()), dataSets.end());
-    // A whole text shared with copies is no data set.
-    cover.dataSets = static_cast<int32_t>(dataSets.size()) -
-                     (!dataSets.empty() && dataSets.front() < 0 ? 1 : 0);
     for (std::vector<Stretch>* stretches : {&cover.a, &cover.b, &cover.matchedA, &cover.matchedB}) {
       MergeStretches(*stretches);
     }
@@ -384,16 +502,30 @@ class ClassPairs {
       const int32_t member = members.ofFile[h];
       if (member < 0) continue;
       const int32_t units = holderUnits(static_cast<int32_t>(h));
-      if (sharers[h].empty()) {
+      // A unit that no window which may match holds (handed-out text, text
+      // between markers or that the report leaves out) can be nobody's
+      // copy: it weighs nothing. A text too short for a window counts whole.
+      const std::vector<uint64_t>& values = valuesOf(static_cast<int32_t>(h));
+      const bool anyWindow = std::any_of(values.begin(), values.end(), [](uint64_t v) {
+        return v != FingerprintIndex::kNoWindow;
+      });
+      const bool allCounted =
+          !anyWindow || std::all_of(values.begin(), values.begin() + std::max(0, units - windowUnits + 1),
+                                    [](uint64_t v) { return v != FingerprintIndex::kNoWindow; });
+      if (sharers[h].empty() && allCounted) {
         memberWeight[static_cast<size_t>(member)] += units;
         continue;
       }
       std::vector<double>& w = weights[h];
       w.assign(static_cast<size_t>(units) + 1, 0.0);
       int64_t sharing = 0;
+      int64_t lastWindow = INT64_MIN / 2;  // the last unit so far that starts a window
       for (int32_t u = 0; u < units; ++u) {
-        sharing += sharers[h][static_cast<size_t>(u)];
-        w[static_cast<size_t>(u) + 1] = w[static_cast<size_t>(u)] + CommonTextWeight(sharing + 1, memberCount);
+        if (!sharers[h].empty()) sharing += sharers[h][static_cast<size_t>(u)];
+        if (values[static_cast<size_t>(u)] != FingerprintIndex::kNoWindow) lastWindow = u;
+        const bool counted = allCounted || lastWindow > int64_t{u} - windowUnits;
+        w[static_cast<size_t>(u) + 1] =
+            w[static_cast<size_t>(u)] + (counted ? CommonTextWeight(sharing + 1, memberCount) : 0.0);
       }
       memberWeight[static_cast<size_t>(member)] += w.back();
     }
@@ -450,39 +582,46 @@ class ClassPairs {
   }
 
   const SearchResults& results;
+  const FingerprintIndex& index;
   const bool sourcesGiven;
+  const int32_t windowUnits;
   const int64_t minStretch;
   const PairMembers members;
+  std::vector<std::vector<int32_t>> holdersOf;  // by member
+  std::vector<std::vector<bool>> dropped;       // by holder: units of text the report leaves out
+  std::vector<std::vector<uint64_t>> checks;    // by holder: see valuesOf
+  std::vector<std::vector<Window>> windows;     // by holder: see windowsOf
   std::vector<PlaceGroup> groups;
-  std::vector<Tile> tiles;
   std::unordered_map<uint64_t, int32_t> pairOfKey;
   std::vector<PairCover> covers;
   std::vector<std::vector<int32_t>> partners;  // by member: its later members in a pair
   std::vector<int32_t> positionIn;             // by member: its position in the group at hand
   // Scratch of one pair at a time.
-  std::vector<Stretch> takenA;
-  std::vector<Stretch> takenB;
+  std::vector<std::pair<int32_t, int32_t>> starts;
   std::vector<Tile> matches;
+  std::vector<Tile> kept;
+  std::vector<std::vector<bool>> taken;  // by holder, for the pair at hand
   std::vector<bool> joined;
   std::vector<size_t> chain;
-  std::vector<std::pair<int32_t, int32_t>> blocked;
 };
 
 }  // namespace
 
 double CommonTextWeight(int64_t holders, int64_t members) {
-  // Up to a quarter of the members, and at least ten, is no common ground:
-  // in a small run, or a ring of copies, shared text is rare enough.
-  const double full = std::max(10.0, 0.25 * static_cast<double>(members));
+  // Up to a quarter of the members, and at least twenty, is no common
+  // ground: in a small run, or a ring of copies (contest solutions passed
+  // round a dozen people and more), shared text is rare enough.
+  const double full = std::max(20.0, 0.25 * static_cast<double>(members));
   const double k = static_cast<double>(holders);
   if (k <= full) return 1.0;
   return std::max(0.0, (static_cast<double>(members) - k) / (static_cast<double>(members) - full));
 }
 
-void ComputeClassPairs(SearchResults& results, bool sourcesGiven, int32_t windowUnits) {
+void ComputeClassPairs(SearchResults& results, const FingerprintIndex& index, bool sourcesGiven,
+                       int32_t windowUnits) {
   results.pairsOfSubmissions = !results.submissions.empty();
   results.pairsWeighted = true;
-  results.pairs = ClassPairs(results, sourcesGiven, windowUnits).compute();
+  results.pairs = ClassPairs(results, index, sourcesGiven, windowUnits).compute();
 }
 
 }  // namespace krov

@@ -3,7 +3,12 @@
 // copied from the other, however disguised. Computed once, after the data
 // sets are reported, into results.pairs; the writers only read them.
 //
-// Three things set them apart from the plain pair figures:
+// Four things set them apart from the plain pair figures:
+// - Matches are found for each pair on its own: the longest stretches the
+//   two have in common, from the windows of their text. The data sets only
+//   say which pairs to look at and which text may match: a data set is cut
+//   where a third submission's text parts from the pair's, and a pair of
+//   copies among many alike solutions then looked like an honest pair.
 // - Matches are one to one: a stretch of one submission is matched with at
 //   most one stretch of the other, the longest matches first, so code that
 //   repeats itself (twenty alike branches) is not counted twenty times.
@@ -14,11 +19,12 @@
 //   lie, so moved functions and statements still count.
 // - Common ground counts less: each unit weighs by how many of the run's
 //   submissions share it (itself and those it is paired with over it). Text
-//   in up to a quarter of them (and at least ten) weighs 1, then less and
+//   in up to a quarter of them (and at least twenty) weighs 1, then less and
 //   less down to 0 for text that all of them share; a share is the weight
 //   of a submission's shared units over the weight of all its units.
 #include <cstdint>
 
+#include "search/fingerprint_index.h"
 #include "search/search_results.h"
 
 namespace krov {
@@ -33,10 +39,17 @@ constexpr double kClassGapCredit = 0.5;
 // members is measured exactly).
 constexpr int32_t kClassPairingLimit = 64;
 
+// The places of one text in a pair (places of A times places of B) looked at
+// for where a match starts, at most: text repeated very often on both sides
+// costs no more than this.
+constexpr size_t kClassStartsExamined = size_t{1} << 16;
+
 // Fills results.pairs (and pairsOfSubmissions, pairsWeighted) for class
-// work with windows of `windowUnits` units. With plagiarism sources (-p),
-// only pairs of a suspicious member and a source.
-void ComputeClassPairs(SearchResults& results, bool sourcesGiven, int32_t windowUnits);
+// work with windows of `windowUnits` units, the run's index telling the
+// text of each window. With plagiarism sources (-p), only pairs of a
+// suspicious member and a source.
+void ComputeClassPairs(SearchResults& results, const FingerprintIndex& index, bool sourcesGiven,
+                       int32_t windowUnits);
 
 // The weight of text that `holders` of `members` members share (holders
 // counts the member itself).

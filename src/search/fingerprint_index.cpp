@@ -269,19 +269,27 @@ void FingerprintIndex::fillGrown(Shard& shard) noexcept {
 }
 
 Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
+  Fingerprint fp = stretchAt(unit, windowUnits);
+  fp.crc = crc;
+  fp.units = 0;  // a window, not a place
+  return fp;
+}
+
+Fingerprint FingerprintIndex::stretchAt(uint64_t unit, int32_t units) const {
+  assert(units > 0);
   // The file whose units begin at or before this one, the last such (files
   // without units share their first unit with the next file).
   size_t f = fileOfStretch[unit >> kStretchBits];
   while (f + 1 < files.size() && files[f + 1].firstUnit <= unit) ++f;
   const FileUnits& file = files[f];
   const uint64_t fileEnd = f + 1 < files.size() ? files[f + 1].firstUnit : unitCount;
-  const uint64_t lastUnit = unit + static_cast<uint64_t>(windowUnits) - 1;
+  const uint64_t lastUnit = unit + static_cast<uint64_t>(units) - 1;
+  assert(lastUnit < fileEnd);
   const WholeUnit first = unitAt(unit);
   const WholeUnit last = unitAt(lastUnit);
   const uint32_t charsAfterLast =
       lastUnit + 1 < fileEnd ? unitAt(lastUnit + 1).charsBefore : file.chars;
   Fingerprint fp;
-  fp.crc = crc;
   fp.fileIndex = file.fileIndex;
   fp.unitIndex = static_cast<int32_t>(unit - file.firstUnit);
   fp.offset = first.offset;
@@ -290,7 +298,16 @@ Fingerprint FingerprintIndex::windowAt(uint64_t unit, uint32_t crc) const {
   fp.group = file.group;
   fp.chars = static_cast<int32_t>(charsAfterLast - first.charsBefore);
   fp.lastUnitChars = static_cast<int32_t>(charsAfterLast - last.charsBefore);
+  fp.units = units;
   return fp;
+}
+
+uint64_t FingerprintIndex::firstUnitOf(int32_t fileIndex) const {
+  // Files are added in the order of their numbers.
+  const auto found = std::lower_bound(
+      files.begin(), files.end(), fileIndex,
+      [](const FileUnits& file, int32_t index) { return file.fileIndex < index; });
+  return found != files.end() && found->fileIndex == fileIndex ? found->firstUnit : kNoUnit;
 }
 
 void FingerprintIndex::packGroup() {

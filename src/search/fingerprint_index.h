@@ -102,6 +102,21 @@ class FingerprintIndex {
   Fingerprint windowAt(uint64_t unit, uint32_t crc) const;
   // The check value of that window's text.
   uint64_t checkAt(uint64_t unit) const { return checks[unit]; }
+  // What checkAt gives for a unit that starts no window of the search: the
+  // last N - 1 units of a file, and windows left out (leaveOut). A real
+  // window's text has it once in 2^64.
+  static constexpr uint64_t kNoWindow = 0;
+  // The window starting at this unit of an added file is left out of the
+  // search (handed-out text, between markers). Only ever for a window that
+  // is not looked up: a look-up running aside reads other units' values.
+  void leaveOut(uint64_t unit) { checks[unit] = kNoWindow; }
+  // The stretch of `units` units from this unit of an added file, as a
+  // place: its lines and chars (crc left 0).
+  Fingerprint stretchAt(uint64_t unit, int32_t units) const;
+  // The number of the first unit of an added file over all added files, or
+  // kNoUnit for a file never added.
+  static constexpr uint64_t kNoUnit = ~uint64_t{0};
+  uint64_t firstUnitOf(int32_t fileIndex) const;
 
   size_t size() const {
     assertSettled();

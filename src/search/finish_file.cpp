@@ -150,6 +150,9 @@ bool FinishFile(Search& search, RingBuffer& ringBuffer) {
         return index.find(key, found) && found.group == kBaseGroup;
       });
   const size_t windows = ringBuffer.fingerprintCount();
+  for (size_t w = 0; w < skip.size(); ++w) {
+    if (skip[w]) search.index.leaveOut(firstUnit + w);
+  }
   // A batch is looked up as soon as it is full, within a file too, so that
   // a huge file's windows are not all held a second time.
   const size_t batch = pending.batchWindows();

@@ -7,94 +7,105 @@
 
 #include "search/pair_figures.h"
 #include "search/search_results.h"
-#include "search_test_util.h"
+#include "search/data_set.h"
+#include "search_test_fixture.h"
 
 namespace krov {
 namespace {
 
-Fingerprint Place(int32_t file, int32_t unit, int32_t units, uint8_t group = 0) {
-  return TestPlace(file, unit, units, group);
-}
-
-// Files of 100 units each, pairs of files, windows of 6 units (so a
-// stretch must span 12).
-class ClassPairsTest : public testing::Test {
+// Files read straight into a search with windows of 6 units (so a stretch
+// must span 12), one unit a line, each file its own member.
+class ClassPairsTest : public SearchTest {
  protected:
-  void Files(int count) {
-    results.files.assign(static_cast<size_t>(count), FileRecord());
-    for (FileRecord& file : results.files) {
-      file.units = 100;
-      file.lineCount = 100;
-    }
-  }
-  void Add(std::vector<Fingerprint> places) {
-    DataSet dataSet;
-    dataSet.places = std::move(places);
-    sets.push_back(dataSet);
-  }
+  void SetUp() override { Reset(6); }
+
   const std::vector<FilePair>& Pairs(bool sourcesGiven = false) {
-    results.reportOrder.clear();
-    for (DataSet& dataSet : sets) results.reportOrder.push_back(&dataSet);
-    ComputeClassPairs(results, sourcesGiven, 6);
-    return results.pairs;
+    OrderDataSets(results(), settings);
+    ComputeClassPairs(results(), search->index, sourcesGiven, 6);
+    return results().pairs;
   }
 
-  SearchResults results;
-  std::vector<DataSet> sets;
+  // Texts of a few named parts: "P" is part P, "p3" three units of one's own.
+  std::vector<std::string> Text(const std::string& file, const std::vector<std::string>& parts) {
+    std::vector<std::string> text;
+    for (const std::string& part : parts) {
+      const int count = std::stoi(part.substr(1));
+      text = Join(text, part[0] >= 'a' ? Unique(file + part + std::to_string(text.size()), count)
+                                      : Unique(part.substr(0, 1), count));
+    }
+    return text;
+  }
 };
 
 TEST_F(ClassPairsTest, MatchesAreOneToOneJoinedAcrossSmallGapsAndCountedWhereverTheyLie) {
   struct Case {
     const char* what;
-    std::vector<std::vector<Fingerprint>> dataSets;
+    std::vector<std::string> a;  // parts: an upper-case letter is text both may have
+    std::vector<std::string> b;
     int64_t sharedA;  // 0: no pair
     int64_t sharedB;
-    double similarity;  // gap units count half, unrounded
   };
   const Case cases[] = {
       {"text repeated in A matches B's one place once",
-       {{Place(0, 0, 20), Place(0, 30, 20), Place(0, 60, 20), Place(1, 10, 20)}}, 20, 20, 0.2},
+       {"X20", "x10", "X20", "x10", "X20", "x20"}, {"y10", "X20", "y70"}, 20, 20},
       {"six units inserted in A: one stretch, the gap counted half",
-       {{Place(0, 0, 20), Place(1, 0, 20)}, {Place(0, 26, 20), Place(1, 20, 20)}}, 43, 40, 0.415},
+       {"P20", "x6", "Q20", "x54"}, {"P20", "Q20", "y60"}, 43, 40},
       {"a gap of more than ten units leaves two stretches",
-       {{Place(0, 0, 20), Place(1, 0, 20)}, {Place(0, 41, 20), Place(1, 20, 20)}}, 40, 40, 0.4},
+       {"P20", "x21", "Q20", "x39"}, {"P20", "Q20", "y60"}, 40, 40},
       {"two short matches two units apart join into one long enough",
-       {{Place(0, 0, 8), Place(1, 30, 8)}, {Place(0, 10, 8), Place(1, 40, 8)}}, 17, 17, 0.17},
+       {"x30", "P8", "x2", "Q8", "x52"}, {"y40", "P8", "y2", "Q8", "y42"}, 17, 17},
       {"a lone match shorter than two windows is no copy",
-       {{Place(0, 0, 11), Place(1, 50, 11)}}, 0, 0, 0},
+       {"P11", "x89"}, {"y50", "P11", "y39"}, 0, 0},
       {"moved code counts on both sides",
-       {{Place(0, 0, 20), Place(1, 50, 20)}, {Place(0, 50, 20), Place(1, 0, 20)}}, 40, 40, 0.4},
+       {"P20", "x30", "Q20", "x30"}, {"Q20", "y30", "P20", "y30"}, 40, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    sets.clear();
-    Files(2);
-    for (const auto& places : c.dataSets) Add(places);
+    Reset(6);
+    AddFile("a.c", Text("a", c.a));
+    AddFile("b.c", Text("b", c.b));
     const std::vector<FilePair>& pairs = Pairs();
     if (c.sharedA == 0) {
       EXPECT_TRUE(pairs.empty());
       continue;
     }
     ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].unitsA, 100);
+    EXPECT_EQ(pairs[0].unitsB, 100);
     EXPECT_EQ(pairs[0].sharedUnitsA, c.sharedA);
     EXPECT_EQ(pairs[0].sharedUnitsB, c.sharedB);
     // Two files alone: nothing is common ground, weighted is plain.
-    EXPECT_DOUBLE_EQ(pairs[0].similarity, c.similarity);
+    EXPECT_DOUBLE_EQ(pairs[0].similarity, (c.sharedA + c.sharedB) / 200.0);
     EXPECT_DOUBLE_EQ(pairs[0].weightedShareA, pairs[0].shareA);
     EXPECT_DOUBLE_EQ(pairs[0].weightedShareB, pairs[0].shareB);
   }
 }
 
+// The search keeps the first place of each text and reports the text that
+// several files share once: B's own repeat of the start of T, and C's part
+// of it, left A and B a data set of T's first units alone.
+TEST_F(ClassPairsTest, APairGetsAllItSharesWhateverTheDataSetsOfTheRun) {
+  AddFile("a.c", Text("a", {"a20", "T25", "a20"}));
+  AddFile("b.c", Text("b", {"b10", "T8", "b10", "T25", "b10"}));
+  AddFile("c.c", Text("c", {"c30", "T12", "c10"}));
+  const std::vector<FilePair>& pairs = Pairs();
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0].fileA, 0);
+  EXPECT_EQ(pairs[0].fileB, 1);
+  EXPECT_EQ(pairs[0].sharedUnitsA, 25);
+  EXPECT_EQ(pairs[0].sharedUnitsB, 25);
+  EXPECT_EQ(pairs[0].longestUnits, 25);
+}
+
 TEST_F(ClassPairsTest, TextEverySubmissionHasWeighsNothing) {
   // A skeleton in all 24 files; files 0 and 1 also share 30 units of their own.
-  Files(24);
-  std::vector<Fingerprint> skeleton;
-  for (int32_t f = 0; f < 24; ++f) skeleton.push_back(Place(f, 0, 50));
-  Add(skeleton);
-  Add({Place(0, 50, 30), Place(1, 50, 30)});
+  for (int32_t f = 0; f < 24; ++f) {
+    const std::string name = "f" + std::to_string(f);
+    AddFile(name + ".c", Text(name, {"S50", f < 2 ? "P30" : "x30", "x20"}));
+  }
   const std::vector<FilePair>& pairs = Pairs();
   ASSERT_EQ(pairs.size(), 24u * 23 / 2);
-  ASSERT_TRUE(results.pairsWeighted);
+  ASSERT_TRUE(results().pairsWeighted);
   const FilePair& copy = pairs[0];
   EXPECT_EQ(copy.fileA, 0);
   EXPECT_EQ(copy.fileB, 1);
@@ -107,13 +118,13 @@ TEST_F(ClassPairsTest, TextEverySubmissionHasWeighsNothing) {
   EXPECT_DOUBLE_EQ(pairs.back().similarity, 0.0);
 }
 
-TEST(CommonTextWeight, FullUpToAQuarterAndTenThenDownToNothing) {
+TEST(CommonTextWeight, FullUpToAQuarterAndTwentyThenDownToNothing) {
   struct Case {
     int64_t holders, members;
     double weight;
   };
   for (const Case& c : std::vector<Case>{
-           {2, 2, 1.0}, {10, 12, 1.0}, {11, 12, 0.5}, {12, 12, 0.0},
+           {2, 2, 1.0}, {20, 24, 1.0}, {22, 24, 0.5}, {24, 24, 0.0},
            {25, 100, 1.0}, {50, 100, 2.0 / 3.0}, {100, 100, 0.0}}) {
     EXPECT_DOUBLE_EQ(CommonTextWeight(c.holders, c.members), c.weight)
         << c.holders << " of " << c.members;
@@ -122,12 +133,10 @@ TEST(CommonTextWeight, FullUpToAQuarterAndTenThenDownToNothing) {
 
 TEST_F(ClassPairsTest, TextInVeryManyMembersOnlyAddsToPairsRarerTextMade) {
   const int32_t count = kClassPairingLimit + 6;
-  Files(count);
-  std::vector<Fingerprint> wide;
-  for (int32_t f = 0; f < count; ++f) wide.push_back(Place(f, 0, 20));
-  Add(wide);
-  EXPECT_TRUE(Pairs().empty());
-  Add({Place(3, 40, 20), Place(4, 40, 20)});
+  for (int32_t f = 0; f < count; ++f) {
+    const std::string name = "f" + std::to_string(f);
+    AddFile(name + ".c", Text(name, {"W20", "x20", f == 3 || f == 4 ? "P20" : "x20"}));
+  }
   const std::vector<FilePair>& pairs = Pairs();
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].fileA, 3);
@@ -137,11 +146,26 @@ TEST_F(ClassPairsTest, TextInVeryManyMembersOnlyAddsToPairsRarerTextMade) {
 }
 
 TEST_F(ClassPairsTest, WithSourcesOnlyASuspectAndASourcePair) {
-  Files(3);
-  Add({Place(0, 0, 30, 0), Place(1, 0, 30, 0), Place(2, 0, 30, 1)});
+  settings.sourcePathStart = 1;
+  AddFile("a.c", Text("a", {"P30", "a10"}), 0);
+  AddFile("b.c", Text("b", {"P30", "b10"}), 0);
+  AddFile("s.c", Text("s", {"P30", "s10"}), 1);
   const std::vector<FilePair>& pairs = Pairs(true);
   ASSERT_EQ(pairs.size(), 2u);
   for (const FilePair& p : pairs) EXPECT_EQ(p.fileB, 2);
+}
+
+// Handed-out text is left out of the search, so it never matches (a
+// stretch that runs through it is two) and weighs nothing.
+TEST_F(ClassPairsTest, BaseTextNeverMatchesAndWeighsNothing) {
+  AddFile("base.c", Text("base", {"H20"}), kBaseGroup);
+  AddFile("a.c", Text("a", {"P15", "H20", "Q15", "a50"}));
+  AddFile("b.c", Text("b", {"P15", "H20", "Q15", "b50"}));
+  const std::vector<FilePair>& pairs = Pairs();
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].sharedUnitsA, 30);
+  EXPECT_DOUBLE_EQ(pairs[0].shareA, 0.3);
+  EXPECT_DOUBLE_EQ(pairs[0].weightedShareA, 30.0 / 80.0);
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(SubmissionsTest, AWholeFileCopyAcrossSubmissionsIsAPairOfItsFullText) {
 // own, blank lines between) have the original's text in fewer or more
 // units; a share above 100 % once ranked honest pairs above real copies.
 TEST_F(SubmissionsTest, WholeFileCopiesThatBreakLinesElsewhereShareAtMostAll) {
+  Reset(4);
   // Ann writes each brace on a line of its own; Bob and Cid keep them at
   // the end of the line before, with blank lines of their own; Dan shares
   // one function with Ann's original, so with every copy of it.
@@ -131,7 +132,7 @@ TEST_F(SubmissionsTest, WholeFileCopiesThatBreakLinesElsewhereShareAtMostAll) {
   for (const bool classWork : {false, true}) {
     SCOPED_TRACE(classWork ? "class pairs" : "plain pairs");
     if (classWork) {
-      ComputeClassPairs(results(), false, 4);
+      ComputeClassPairs(results(), search->index, false, 4);
     } else {
       ComputePairs(results(), false);
     }
