@@ -48,7 +48,12 @@ class ByteWriter {
 
 class ByteReader {
  public:
-  explicit ByteReader(const Bytes& in) : in(in) {}
+  explicit ByteReader(const Bytes& in, size_t from = 0) : in(in), at(from) {}
+  size_t position() const { return at; }
+  void skip(size_t bytes) {
+    assert(at + bytes <= in.size());
+    at += bytes;
+  }
   template <class T>
   T get() {
     assert(at + sizeof(T) <= in.size());
@@ -68,7 +73,7 @@ class ByteReader {
 
  private:
   const Bytes& in;
-  size_t at = 0;
+  size_t at;
 };
 
 enum class Message : uint8_t { Round, Done, Failed };
@@ -141,6 +146,7 @@ struct ClusterSearch::Round {
   const std::vector<FileJob>& jobs;
   std::vector<int> readers;
   std::vector<ReadResult> read;
+  std::vector<int32_t> fileIndexOf;  // per job: its number in the file table, or -1
   bool base = false;  // base files' round (base files come first, in rounds of their own)
   uint64_t firstUnit = 0;
   uint64_t endUnit = 0;
@@ -151,6 +157,7 @@ struct ClusterSearch::Round {
     uint64_t localFirst;
     size_t windows;
     std::vector<bool> skip;  // empty when no window is left out
+    std::vector<UnitPlace> units;  // for the root's index (giveRootTheUnits)
   };
   std::vector<Indexed> indexed;
   const RingBuffer& ring(const Indexed& file) const { return *read[file.job].ringBuffer; }
@@ -161,7 +168,8 @@ ClusterSearch::ClusterSearch(Search& runSearch, Cluster& jobCluster)
       cluster(jobCluster),
       settings(runSearch.settings),
       spare(FilePipeline::kFilesAhead, FilePipeline::kSpareBytes, runSearch.blocks),
-      places(runSearch.blocks, FingerprintIndex::Keeps::PlacesOnly) {}
+      places(runSearch.blocks, FingerprintIndex::Keeps::PlacesOnly),
+      rootKeepsUnits(settings.classWork && PairsWanted(settings)) {}
 
 template <class Work>
 void ClusterSearch::everywhere(Work work) {
@@ -280,6 +288,7 @@ void ClusterSearch::searchRound(const std::vector<FileJob>& jobs,
       }
     });
   }
+  if (rootKeepsUnits) giveRootTheUnits(round);
   std::vector<Fragment> fragments;
   std::vector<uint32_t> fragmentJobs;
   FragmentTracker tracker(settings, fragments);
@@ -394,7 +403,11 @@ void ClusterSearch::numberFiles(Round& round) {
   round.endUnit = in.get<uint64_t>();
   unitTotal = round.endUnit;
   std::vector<Decision> decisions(round.jobs.size());
-  for (Decision& decision : decisions) decision = in.get<Decision>();
+  round.fileIndexOf.resize(round.jobs.size());
+  for (size_t j = 0; j < decisions.size(); ++j) {
+    decisions[j] = in.get<Decision>();
+    round.fileIndexOf[j] = decisions[j].fileIndex;
+  }
   everywhere([&] {
     const int32_t n = WindowUnits(settings);
     for (size_t j = 0; j < round.jobs.size(); ++j) {
@@ -405,11 +418,16 @@ void ClusterSearch::numberFiles(Round& round) {
       if (round.readers[j] != me) continue;
       RingBuffer& ring = *round.read[j].ringBuffer;
       ring.assignFile(decision.fileIndex);
+      std::vector<UnitPlace> units;
+      if (rootKeepsUnits) {
+        units.resize(ring.units.size());
+        for (size_t u = 0; u < units.size(); ++u) units[u] = ring.units[u];
+      }
       const uint64_t localFirst = places.addFile(decision.fileIndex, ring.group, n, ring.units,
                                                  ring.charCount(), ring.windowChecks);
       mine.push_back(MyFile{decision.firstUnit, localFirst});
-      round.indexed.push_back(
-          Round::Indexed{j, decision.firstUnit, localFirst, ring.fingerprintCount(), {}});
+      round.indexed.push_back(Round::Indexed{j, decision.firstUnit, localFirst,
+                                             ring.fingerprintCount(), {}, std::move(units)});
     }
   });
 }
@@ -595,6 +613,62 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
       if (file.first + file.windows <= to) FlushFragment(tracker);
       // What finished while this file was gone over is this file's.
       fragmentJobs.resize(tracker.finished->size(), static_cast<uint32_t>(file.job));
+    }
+  });
+}
+
+void ClusterSearch::giveRootTheUnits(Round& round) {
+  Bytes mineBytes;
+  ByteWriter out(mineBytes);
+  for (Round::Indexed& file : round.indexed) {
+    const RingBuffer& ring = round.ring(file);
+    out.put(static_cast<uint32_t>(file.job));
+    out.put(static_cast<uint64_t>(file.units.size()));
+    for (const UnitPlace& unit : file.units) out.put(unit);
+    out.put(static_cast<uint64_t>(file.windows));
+    for (size_t w = 0; w < file.windows; ++w) {
+      // As one process leaves a window out of its index.
+      const bool left = !file.skip.empty() && file.skip[w];
+      out.put(left ? FingerprintIndex::kNoWindow : ring.windowChecks[w]);
+    }
+    out.put(ring.charCount());
+    std::vector<UnitPlace>().swap(file.units);
+  }
+  std::vector<Bytes> all;
+  cluster.gather(mineBytes, all, 0);
+  everywhere([&] {
+    if (cluster.rank() != 0) return;
+    // Each file's units at its place in walk order, so the root's index
+    // numbers them as the run does.
+    std::vector<std::pair<const Bytes*, size_t>> at(round.jobs.size(), {nullptr, 0});
+    for (const Bytes& bytes : all) {
+      ByteReader in(bytes);
+      while (!in.done()) {
+        const size_t start = in.position();
+        const uint32_t job = in.get<uint32_t>();
+        at[job] = {&bytes, start};
+        in.skip(in.get<uint64_t>() * sizeof(UnitPlace));
+        in.skip(in.get<uint64_t>() * sizeof(uint64_t));
+        in.get<uint32_t>();
+      }
+    }
+    const int32_t n = WindowUnits(settings);
+    for (size_t j = 0; j < at.size(); ++j) {
+      if (at[j].first == nullptr) continue;
+      ByteReader in(*at[j].first, at[j].second);
+      in.get<uint32_t>();
+      GrowingArray<UnitPlace> units;
+      const uint64_t unitCount = in.get<uint64_t>();
+      units.reserve(unitCount);
+      for (uint64_t u = 0; u < unitCount; ++u) units.push_back(in.get<UnitPlace>());
+      GrowingArray<uint64_t> checks;
+      const uint64_t windowCount = in.get<uint64_t>();
+      checks.reserve(windowCount);
+      for (uint64_t w = 0; w < windowCount; ++w) checks.push_back(in.get<uint64_t>());
+      const uint32_t chars = in.get<uint32_t>();
+      const FileRecord& record = search.results.files[static_cast<size_t>(
+          round.fileIndexOf[j])];
+      search.index.addFile(round.fileIndexOf[j], record.group, n, units, chars, checks);
     }
   });
 }

@@ -67,6 +67,9 @@ class ClusterSearch final : public JobSink {
   void findBaseText(Round& round);
   void lookUpStep(Round& round, uint64_t from, uint64_t to, FragmentTracker& tracker,
                   std::vector<uint32_t>& fragmentJobs);
+  // Sends the root the units and window check values of this process's
+  // files of the round, for its index (rootKeepsUnits).
+  void giveRootTheUnits(Round& round);
   void joinFragments(const std::vector<Fragment>& fragments,
                      const std::vector<uint32_t>& fragmentJobs);
   // Runs work on this process; if it threw here or on any other process,
@@ -82,6 +85,9 @@ class ClusterSearch final : public JobSink {
   SpareVectors spare;
   FingerprintIndex places;  // of the units this process read
   WindowTable table;        // the texts this process owns
+  // Class pairs read every file's units and window check values from the
+  // search's index: the root keeps them there too (a class is small).
+  const bool rootKeepsUnits;
   // Every process's files in the index, by their first unit over the run.
   std::vector<uint64_t> firstUnits;
   std::vector<uint16_t> holders;

@@ -7,10 +7,11 @@
 # with -p, -i, --submissions, --base, the report limit, an invalid path and
 # a command-line error, and when the report cannot be written.
 # usage: same_report.sh KROV KROV_MPI
-source "$(dirname "$0")/../lib.bash"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib.bash"
 start "$1"
 krov_mpi=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-source "$(dirname "$0")/../mixed_tree.bash"
+source "$here/../mixed_tree.bash"
 make_mixed_tree
 
 cd "$tree" || exit 2
@@ -24,6 +25,13 @@ for f in $(seq 1 2100); do
     "$f" $((f % 7)) >"many/m$f.c"
 done
 printf 'd02/\n*_07.cpp\n' >src/.gitignore
+# A class: the samples, each a submission, one of them twice under new names.
+samples=$here/../../../samples
+for f in "$samples"/java/*.java "$samples"/c/*.c; do
+  name=$(basename "$f")
+  mkdir -p "class/${name%.*}" && cp "$f" "class/${name%.*}/"
+done
+mkdir -p class/renamed && sed 's/[a-z]*[Gg]rade[a-z]*/mark/g' "$samples/c/anna_grades.c" >class/renamed/r.c
 cd "$scratch" || exit 2
 
 if ! command -v mpirun >/dev/null; then
@@ -88,6 +96,9 @@ check "marked blocks, words" -+ -b -r -i -m --markers --base=$t/handout $t/src
 check "JSON, submissions" -+ --format=json -r -i -5 --submissions --pairs=40 --base=$t/handout/h1.cpp $t/src
 check "SARIF" -+ --format=sarif -r $t/src
 check "HTML, submissions" -+ --format=html -r --submissions $t/src
+check "class" -+ --class -r --submissions $t/class
+grep -aq "renamed" "$out" || fail "class: the renamed copy is not paired"
+check "class, JSON" -+ --class --format=json -r --submissions $t/class
 check "command-line error" -+ --max-data-sets=x -r $t/src
 expect_status 247 "a bad value"
 check "report not written" -+ -r -o /dev/full $t/src
