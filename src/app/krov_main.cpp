@@ -12,6 +12,7 @@
 #include "common/exit_codes.h"
 #include "common/settings.h"
 #include "platform/output_stream.h"
+#include "platform/process_usage.h"
 #include "text/prepr_dump.h"
 
 namespace krov {
@@ -25,6 +26,30 @@ int RootStatus(Cluster& cluster, int status) {
   cluster.broadcast(bytes, 0);
   std::copy_n(bytes.begin(), sizeof status, reinterpret_cast<char*>(&status));
   return status;
+}
+
+// One line per process: its number, the bytes it sent to the others and its
+// peak memory in KiB, tab-separated under a heading; the root writes them.
+void WriteProcessStatistics(const std::string& path, Cluster* cluster) {
+  const int64_t mine[2] = {cluster != nullptr ? static_cast<int64_t>(cluster->bytesSent) : 0,
+                           PeakMemoryKiB()};
+  std::vector<Bytes> all{Bytes(reinterpret_cast<const char*>(mine),
+                               reinterpret_cast<const char*>(mine) + sizeof mine)};
+  if (cluster != nullptr) cluster->gather(Bytes(all.front()), all, 0);
+  if (cluster != nullptr && cluster->rank() != 0) return;
+  std::string text = "process\tbytes_sent\tpeak_kib\n";
+  for (size_t r = 0; r < all.size(); ++r) {
+    int64_t figures[2] = {0, 0};
+    std::copy_n(all[r].data(), sizeof figures, reinterpret_cast<char*>(figures));
+    text += std::to_string(r) + '\t' + std::to_string(figures[0]) + '\t' +
+            std::to_string(figures[1]) + '\n';
+  }
+  OutputFile file;
+  const bool opened = file.open(path);
+  if (opened) file.write(text.data(), text.size());
+  if (!opened || !file.close()) {
+    FatalError("%s \"%s\"\n", kMessageCannotWriteStatistics, path.c_str());
+  }
 }
 
 }  // namespace
@@ -81,6 +106,9 @@ int KrovMain(int argc, char** argv, Cluster* cluster) {
 
   // A report that did not reach the disk is a failure, not a finished run.
   if (!CloseOutput()) exitCode = ReportWriteFailure();
+  if (!settings.processStatisticsFile.empty()) {
+    WriteProcessStatistics(settings.processStatisticsFile, cluster);
+  }
   return cluster != nullptr ? RootStatus(*cluster, exitCode) : exitCode;
 }
 

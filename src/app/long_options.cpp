@@ -189,6 +189,12 @@ bool ApplyJobs(Settings& settings, const std::string& value, bool) {
   return true;
 }
 
+bool ApplyProcessStatistics(Settings& settings, const std::string& value, bool) {
+  if (value.empty()) return false;
+  settings.processStatisticsFile = value;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -259,6 +265,9 @@ const std::vector<LongOption>& LongOptions() {
       {"jobs", OptionValue::Required, "N",
        "read files and look them up on N threads (default: one per processor, at most 256)",
        ApplyJobs},
+      {"process-statistics", OptionValue::Required, "FILE",
+       "also write each process's bytes sent to the others and peak memory to FILE",
+       ApplyProcessStatistics},
       {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
       {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
        ApplyVersion},

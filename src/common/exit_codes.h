@@ -63,6 +63,7 @@ constexpr const char* kMessageNoValueAllowed = "No value allowed for option ";
 constexpr const char* kMessageInvalidBaseline = "Invalid baseline file";
 constexpr const char* kMessageInvalidChangedList = "Invalid list of changed files";
 constexpr const char* kMessageCannotWriteBaseline = "Can't write baseline file";
+constexpr const char* kMessageCannotWriteStatistics = "Can't write process statistics file";
 
 // Other fatal errors.
 constexpr const char* kMessageCannotSetBinaryOutput = "Can't set mode for output channel";

@@ -123,6 +123,7 @@ struct CoreSettings {
   bool allLanguages = false;
   // Threads that read files; 0: one per processor this process may use.
   int32_t jobs = 0;
+
   // Data sets whose places lie in more files than this are left out of the
   // report: -1 for no limit. The share is a percentage of the files searched.
   int32_t maxFiles = -1;
@@ -153,6 +154,10 @@ struct Settings : CoreSettings {
   std::string baselineFile;       // --baseline: a JSON report of accepted copies
   std::string writeBaselineFile;  // --write-baseline
   std::string changedOnlyFile;    // --changed-only: paths, one per line
+  // --process-statistics: where to write what each process of the run sent
+  // to the others and its peak memory (a cluster job's processes, or the
+  // one); empty for nowhere. Not a setting of the report.
+  std::string processStatisticsFile;
 };
 
 // Reports show pairs (and the search computes them) with --pairs or the page.

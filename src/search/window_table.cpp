@@ -3,12 +3,11 @@
 namespace krov {
 
 size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
-  const size_t mask = shard.slots.size() - 1;
-  // The low bits chose the shard; the ones above them place the slot.
-  size_t i = static_cast<size_t>(check >> kShardBits) & mask;
+  const size_t size = shard.slots.size();
+  size_t i = homeOf(check, size);
   const Slot* const slots = shard.slots.data();
   while (slots[i].unitPlusOne != 0 && (slots[i].crc != crc || slots[i].check != check)) {
-    i = (i + 1) & mask;
+    if (++i == size) i = 0;
   }
   return i;
 }
@@ -16,7 +15,8 @@ size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
 void WindowTable::grow(Shard& shard) {
   std::vector<Slot> old;
   old.swap(shard.slots);
-  shard.slots.assign(old.empty() ? kFirstShardSlots : old.size() * 2, Slot{0, 0, 0});
+  shard.slots.assign(old.empty() ? kFirstShardSlots : old.size() + old.size() / 2,
+                     Slot{0, 0, 0});
   for (const Slot& slot : old) {
     if (slot.unitPlusOne != 0) shard.slots[slotFor(shard, slot.crc, slot.check)] = slot;
   }

@@ -30,7 +30,9 @@ class WindowTable {
     uint32_t unitPlusOne;  // 0: empty
   };
   // Shards grow one at a time, so that growing never holds two copies of
-  // the whole table.
+  // the whole table, and by half their size, from four fifths full to some
+  // half full: a slot is twice the single process's (the check value rides
+  // along), and a table that doubled would sit a third emptier on average.
   static constexpr int kShardBits = 6;
   static constexpr size_t kShards = size_t{1} << kShardBits;
   static constexpr size_t kFirstShardSlots = 256;
@@ -39,6 +41,12 @@ class WindowTable {
     size_t used = 0;
   };
   static size_t shardOf(uint64_t check) { return check & (kShards - 1); }
+  // The slot a text starts probing at: the bits above the shard's, scaled to
+  // the shard's size (any size, not only powers of two). The owner is
+  // chosen by the top bits, so these are spread over each owner's texts.
+  static size_t homeOf(uint64_t check, size_t slots) {
+    return static_cast<size_t>((uint64_t{static_cast<uint32_t>(check >> kShardBits)} * slots) >> 32);
+  }
   // The slot holding the text, or the empty slot where it would go.
   static size_t slotFor(const Shard& shard, uint32_t crc, uint64_t check);
   static void grow(Shard& shard);
