@@ -189,6 +189,11 @@ bool ApplyJobs(Settings& settings, const std::string& value, bool) {
   return true;
 }
 
+bool ApplyNoProgress(Settings& settings, const std::string&, bool) {
+  settings.showProgress = false;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -259,6 +264,9 @@ const std::vector<LongOption>& LongOptions() {
       {"jobs", OptionValue::Required, "N",
        "read files and look them up on N threads (default: one per processor, at most 256)",
        ApplyJobs},
+      {"no-progress", OptionValue::None, nullptr,
+       "show no progress line on standard error (shown only when it is a terminal)",
+       ApplyNoProgress, false},
       {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
       {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
        ApplyVersion},
@@ -303,7 +311,9 @@ std::vector<std::string> TakeLongOptions(const std::vector<std::string>& argumen
       *error = std::string(kMessageInvalidValue) + "--" + name + ": " + value;
       break;
     }
-    settings.longOptions.push_back(given ? "--" + name + "=" + value : "--" + name);
+    if (option->reportSetting) {
+      settings.longOptions.push_back(given ? "--" + name + "=" + value : "--" + name);
+    }
   }
   if (!error->empty()) {
     // The words after a bad option still count for what is looked for in

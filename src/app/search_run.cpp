@@ -1,5 +1,7 @@
 #include "app/search_run.h"
 
+#include "app/progress_line.h"
+
 #include <algorithm>
 #include <cassert>
 #include <exception>
@@ -107,6 +109,7 @@ SearchRun::SearchRun(const Settings& runSettings)
 int32_t SearchRun::searchPass() {
   return GuardedPass(search, [this] {
     writer->begin();
+    progressLine = StartProgressLine(settings, search.progress);
     if (settings.minMatchUnits >= kWindowUnitsLimit) FatalError("%s", kMessageWindowTooLarge);
     FilterInputs filterInputs;
     LoadFilterInputs(settings, filterInputs);
@@ -132,6 +135,7 @@ int32_t SearchRun::searchPass() {
       assert(!search.pendingWindows.runningAside());
     }
     if (invalidPath) return kPassInvalidPath;
+    search.progress.enterStage(RunStage::Ordering);
     OrderDataSets(results, settings);
     results.baseDirectory = BaseDirectory(results.files);
     if (!settings.writeBaselineFile.empty()) {
@@ -162,8 +166,13 @@ int32_t SearchRun::searchPass() {
 int32_t SearchRun::reportPass() {
   return GuardedPass(search, [this] {
     const size_t count = reportedDataSets();
+    search.progress.beginWriting(static_cast<int64_t>(count));
     writer->beginDataSets(count);
-    for (size_t i = 0; i < count; ++i) writer->dataSet(*search.results.reportOrder[i]);
+    for (size_t i = 0; i < count; ++i) {
+      writer->dataSet(*search.results.reportOrder[i]);
+      search.progress.dataSetWritten();
+    }
+    progressLine.reset();
     writer->end();
     return kPassDone;
   });

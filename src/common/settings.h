@@ -153,6 +153,9 @@ struct Settings : CoreSettings {
   std::string baselineFile;       // --baseline: a JSON report of accepted copies
   std::string writeBaselineFile;  // --write-baseline
   std::string changedOnlyFile;    // --changed-only: paths, one per line
+  // The progress line on standard error (when that is a terminal); no
+  // setting of the report, which is the same either way.
+  bool showProgress = true;  // --no-progress clears it
 };
 
 // Reports show pairs (and the search computes them) with --pairs or the page.

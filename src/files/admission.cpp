@@ -59,6 +59,7 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
     }
     nameTable.emplace(std::move(key), job.path);
   }
+  search.progress.fileFound();
   pipeline.submit(std::move(job));
 }
 

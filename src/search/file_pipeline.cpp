@@ -30,6 +30,15 @@ void ReadOpenFile(const FileJob& job, const CoreSettings& settings, TextFileRead
   }
 }
 
+// Opens the job's file, counting it (and, as it is read, its bytes) for the
+// progress line; 0 when it is open.
+int OpenFile(const FileJob& job, TextFileReader& reader, RunProgress& progress) {
+  const int opened = reader.open(job.path.c_str());
+  progress.fileOpened(opened == 0 ? reader.size() : 0);
+  reader.countBytesInto(&progress.bytesReadCounter());
+  return opened;
+}
+
 }  // namespace
 
 void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
@@ -50,6 +59,8 @@ void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
   record.group = job.group;
   results.files.push_back(std::move(record));
   const int32_t index = static_cast<int32_t>(results.files.size() - 1);
+  search.progress.fileDone(
+      result.outcome == ReadResult::Outcome::Read ? result.ringBuffer->lastLine : 0);
   switch (result.outcome) {
     case ReadResult::Outcome::CannotOpen:
       statistics.recordExclusion(job.path, ExclusionReason::CannotOpen);
@@ -110,7 +121,7 @@ void FilePipeline::submit(FileJob job) {
     ReadResult result;
     if (job.toRead) {
       TextFileReader reader;
-      if (reader.open(job.path.c_str()) != 0) {
+      if (OpenFile(job, reader, search.progress) != 0) {
         result.outcome = ReadResult::Outcome::CannotOpen;
       } else {
         ReadOpenFile(job, settings, reader, spare, result);
@@ -172,7 +183,7 @@ void FilePipeline::readSlot(Slot& slot, std::unique_lock<std::mutex>& lock) {
   ReadResult result;
   try {
     TextFileReader reader;
-    if (reader.open(slot.job.path.c_str()) != 0) {
+    if (OpenFile(slot.job, reader, search.progress) != 0) {
       result.outcome = ReadResult::Outcome::CannotOpen;
     } else {
       // The file's size stands for the memory its units will take. The
