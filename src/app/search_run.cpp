@@ -1,13 +1,12 @@
 #include "app/search_run.h"
 
-#include "app/progress_line.h"
-
 #include <algorithm>
 #include <cassert>
 #include <exception>
 #include <new>
 #include <set>
 
+#include "app/progress_line.h"
 #include "common/ascii.h"
 #include "common/console.h"
 #include "common/exit_codes.h"
