@@ -68,7 +68,11 @@ std::vector<std::string> Parts(const RunProgress::Figures& f, int32_t elapsed) {
       parts.push_back(f.walkDone ? Grouped(f.filesDone) + " of " + Grouped(f.filesFound) + " files"
                                  : Grouped(f.filesDone) + " files");
       parts.push_back(Bytes(f.bytesRead) + " read");
-      if (elapsed > 0) parts.push_back(Grouped(f.linesDone * 1000 / elapsed) + " lines/s");
+      // Lines are counted as files are committed: none yet within a first
+      // huge file, which its bytes show instead.
+      if (elapsed > 0 && f.linesDone > 0) {
+        parts.push_back(Grouped(f.linesDone * 1000 / elapsed) + " lines/s");
+      }
       int64_t left = 0;
       if (TimeLeft(f, elapsed, &left)) parts.push_back(Duration((left + 999) / 1000) + " left");
       return parts;
