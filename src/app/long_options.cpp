@@ -195,6 +195,18 @@ bool ApplyProcessStatistics(Settings& settings, const std::string& value, bool) 
   return true;
 }
 
+bool ApplyNoProgress(Settings& settings, const std::string&, bool) {
+  settings.showProgress = false;
+  settings.progressAlways = false;
+  return true;
+}
+
+bool ApplyProgress(Settings& settings, const std::string&, bool) {
+  settings.showProgress = true;
+  settings.progressAlways = true;
+  return true;
+}
+
 const LongOption* FindLongOption(const std::string& name) {
   for (const LongOption& option : LongOptions()) {
     if (name == option.name) return &option;
@@ -267,7 +279,13 @@ const std::vector<LongOption>& LongOptions() {
        ApplyJobs},
       {"process-statistics", OptionValue::Required, "FILE",
        "also write each process's bytes sent to the others and peak memory to FILE",
-       ApplyProcessStatistics},
+       ApplyProcessStatistics, false},
+      {"no-progress", OptionValue::None, nullptr,
+       "show no progress line on standard error (shown only when it is a terminal)",
+       ApplyNoProgress, false},
+      {"progress", OptionValue::None, nullptr,
+       "show the progress line even when standard error is not a terminal (under mpirun)",
+       ApplyProgress, false},
       {"help", OptionValue::None, nullptr, "show this help and end", ApplyHelp},
       {"version", OptionValue::None, nullptr, "show the version and the copyright and end",
        ApplyVersion},
@@ -312,7 +330,9 @@ std::vector<std::string> TakeLongOptions(const std::vector<std::string>& argumen
       *error = std::string(kMessageInvalidValue) + "--" + name + ": " + value;
       break;
     }
-    settings.longOptions.push_back(given ? "--" + name + "=" + value : "--" + name);
+    if (option->reportSetting) {
+      settings.longOptions.push_back(given ? "--" + name + "=" + value : "--" + name);
+    }
   }
   if (!error->empty()) {
     // The words after a bad option still count for what is looked for in

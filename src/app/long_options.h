@@ -23,6 +23,10 @@ struct LongOption {
   std::string help;       // one line
   // Stores the value; false when the value is not acceptable.
   bool (*apply)(Settings& settings, const std::string& value, bool given);
+  // False for an option that changes nothing in the report (how the run
+  // looks while it goes on): the report's lists of the options given
+  // leave it out, so its bytes are the same with it and without.
+  bool reportSetting = true;
 };
 
 // Every long option, in the order the help lists them.

@@ -6,6 +6,7 @@
 #include <new>
 #include <set>
 
+#include "app/progress_line.h"
 #include "common/ascii.h"
 #include "common/console.h"
 #include "common/exit_codes.h"
@@ -130,6 +131,7 @@ int32_t SearchRun::searchPass() {
   }
   return GuardedPass(search, [this] {
     writer->begin();
+    progressLine = StartProgressLine(settings, search.progress);
     if (settings.minMatchUnits >= kWindowUnitsLimit) FatalError("%s", kMessageWindowTooLarge);
     FilterInputs filterInputs;
     LoadFilterInputs(settings, filterInputs);
@@ -155,6 +157,7 @@ int32_t SearchRun::searchPass() {
       assert(!search.pendingWindows.runningAside());
     }
     if (invalidPath) return kPassInvalidPath;
+    search.progress.enterStage(RunStage::Ordering);
     OrderDataSets(results, settings);
     results.baseDirectory = BaseDirectory(results.files);
     if (!settings.writeBaselineFile.empty()) {
@@ -186,8 +189,13 @@ int32_t SearchRun::searchPass() {
 int32_t SearchRun::reportPass() {
   return GuardedPass(search, [this] {
     const size_t count = reportedDataSets();
+    search.progress.beginWriting(static_cast<int64_t>(count));
     writer->beginDataSets(count);
-    for (size_t i = 0; i < count; ++i) writer->dataSet(*search.results.reportOrder[i]);
+    for (size_t i = 0; i < count; ++i) {
+      writer->dataSet(*search.results.reportOrder[i]);
+      search.progress.dataSetWritten();
+    }
+    progressLine.reset();
     writer->end();
     return kPassDone;
   });

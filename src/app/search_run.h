@@ -12,6 +12,7 @@
 #include "app/large_page_blocks.h"
 #include "common/settings.h"
 #include "platform/cluster.h"
+#include "platform/status_line.h"
 #include "report/report_writer.h"
 #include "search/search.h"
 
@@ -51,6 +52,8 @@ class SearchRun {
   LargePageBlocks blocks;  // before the search: the index's blocks go back to it
   Search search;
   std::unique_ptr<ReportWriter> writer;
+  // After the search, whose progress it shows: it stops first.
+  std::unique_ptr<StatusLine> progressLine;
 };
 
 // Runs a pass of the search. What ends it early empties the search, giving

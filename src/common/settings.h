@@ -158,6 +158,12 @@ struct Settings : CoreSettings {
   // to the others and its peak memory (a cluster job's processes, or the
   // one); empty for nowhere. Not a setting of the report.
   std::string processStatisticsFile;
+  // The progress line on standard error (when that is a terminal); no
+  // setting of the report, which is the same either way.
+  bool showProgress = true;  // --no-progress clears it
+  // --progress: show it even when standard error is no terminal (mpirun
+  // passes a process's standard error on through a pipe).
+  bool progressAlways = false;
 };
 
 // Reports show pairs (and the search computes them) with --pairs or the page.

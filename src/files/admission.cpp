@@ -71,6 +71,7 @@ void Admission::admitFile(const std::string& folder, const std::string& name, ui
     }
     nameTable.emplace(std::move(key), job.path);
   }
+  search.progress.fileFound();
   sink.submit(std::move(job));
 }
 

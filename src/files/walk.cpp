@@ -125,6 +125,7 @@ bool collectFiles(const Settings& settings, Search& search, JobSink* sink) {
     const uint8_t group = static_cast<int32_t>(i) < settings.sourcePathStart ? 0 : 1;
     if (WalkPathArgument(admission, settings, settings.paths[i], group)) return true;
   }
+  search.progress.walkDone();
   admission.finish();
   return false;
 }

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "platform/status_line.h"
+
 namespace krov {
 
 void ShowMessageBox(std::string_view title, std::string_view text) {
+  // The process ends after the message: no line may be drawn over it.
+  EndStatusLines();
   std::string line;
   line.reserve(title.size() + text.size() + 3);
   line.append(title).append(": ").append(text);

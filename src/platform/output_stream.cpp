@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/status_line.h"
+
 namespace krov {
 namespace {
 
@@ -38,18 +40,23 @@ bool ReopenOutput(const std::string& path) {
 }
 
 void WriteOutput(const char* data, size_t length) {
+  StatusLineBeforeReport();
   if (length != 0 && streamUsable) fwrite(data, 1, length, stdout);
 }
 
 void WriteErrorOutput(const char* data, size_t length) {
-  if (length != 0) fwrite(data, 1, length, stderr);
+  if (length == 0) return;
+  const StatusLineAside aside;
+  fwrite(data, 1, length, stderr);
 }
 
 void FlushOutput() {
+  StatusLineBeforeReport();
   if (streamUsable) fflush(stdout);
 }
 
 bool CloseOutput() {
+  StatusLineBeforeReport();
   if (!streamUsable) return false;
   const bool flushed = fflush(stdout) == 0;
   const bool clean = !ferror(stdout);

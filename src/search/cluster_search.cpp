@@ -145,6 +145,7 @@ struct ClusterSearch::Round {
   explicit Round(const std::vector<FileJob>& roundJobs) : jobs(roundJobs) {}
   const std::vector<FileJob>& jobs;
   std::vector<int> readers;
+  std::vector<int64_t> sizes;  // as the root found them
   std::vector<ReadResult> read;
   std::vector<int32_t> fileIndexOf;  // per job: its number in the file table, or -1
   bool base = false;  // base files' round (base files come first, in rounds of their own)
@@ -275,6 +276,7 @@ void ClusterSearch::searchRound(const std::vector<FileJob>& jobs,
                                 const std::vector<int64_t>& sizes) {
   Round round(jobs);
   round.readers = AssignReaders(jobs, sizes, cluster.size());
+  round.sizes = sizes;
   round.read.resize(jobs.size());
   for (const FileJob& job : jobs) round.base = round.base || (job.toRead && job.group == kBaseGroup);
   readMine(round);
@@ -313,7 +315,7 @@ void ClusterSearch::readMine(Round& round) {
       for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
         ReadResult& result = round.read[jobs[i]];
         try {
-          ReadFileJob(round.jobs[jobs[i]], settings, spare, result);
+          ReadFileJob(round.jobs[jobs[i]], settings, spare, search.progress, result);
         } catch (...) {
           result = ReadResult();
           result.outcome = ReadResult::Outcome::Failed;
@@ -376,7 +378,17 @@ void ClusterSearch::numberFiles(Round& round) {
     for (size_t j = 0; j < count && !full; ++j) {
       const FileJob& job = round.jobs[j];
       const int32_t index = RecordJob(search.results, job, outcomes[j]);
-      if (!job.toRead || outcomes[j] != ReadResult::Outcome::Read) continue;
+      if (!job.toRead) continue;
+      // The root's progress line counts every process's files: its own
+      // readers counted its own as they read them.
+      RunProgress& progress = search.progress;
+      if (round.readers[j] != 0) {
+        progress.fileOpened(round.sizes[j]);
+        progress.bytesReadCounter().fetch_add(round.sizes[j], std::memory_order_relaxed);
+      }
+      const bool read = outcomes[j] == ReadResult::Outcome::Read;
+      progress.fileDone(read ? texts[j].lines : 0);
+      if (!read) continue;
       if (RecordWholeText(search.results, search.wholeFileCrcs, index, job.group, texts[j])) {
         continue;
       }

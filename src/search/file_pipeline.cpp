@@ -30,12 +30,21 @@ void ReadOpenFile(const FileJob& job, const CoreSettings& settings, TextFileRead
   }
 }
 
+// Opens the job's file, counting it (and, as it is read, its bytes) for the
+// progress line; 0 when it is open.
+int OpenFile(const FileJob& job, TextFileReader& reader, RunProgress& progress) {
+  const int opened = reader.open(job.path.c_str());
+  progress.fileOpened(opened == 0 ? reader.size() : 0);
+  reader.countBytesInto(&progress.bytesReadCounter());
+  return opened;
+}
+
 }  // namespace
 
 void ReadFileJob(const FileJob& job, const CoreSettings& settings, SpareVectors& spare,
-                 ReadResult& result) {
+                 RunProgress& progress, ReadResult& result) {
   TextFileReader reader;
-  if (reader.open(job.path.c_str()) != 0) {
+  if (OpenFile(job, reader, progress) != 0) {
     result.outcome = ReadResult::Outcome::CannotOpen;
   } else {
     ReadOpenFile(job, settings, reader, spare, result);
@@ -71,7 +80,10 @@ void CommitFile(Search& search, const FileJob& job, ReadResult& result) {
     std::rethrow_exception(result.failure);
   }
   const int32_t index = RecordJob(search.results, job, result.outcome);
-  if (!job.toRead || result.outcome != ReadResult::Outcome::Read) return;
+  if (!job.toRead) return;
+  search.progress.fileDone(
+      result.outcome == ReadResult::Outcome::Read ? result.ringBuffer->lastLine : 0);
+  if (result.outcome != ReadResult::Outcome::Read) return;
   result.ringBuffer->assignFile(index);
   const bool copy = FinishFile(search, *result.ringBuffer);
   // A copy's record went back, so the next file takes its number; any
@@ -116,7 +128,7 @@ FilePipeline::~FilePipeline() {
 void FilePipeline::submit(FileJob job) {
   if (readers.empty()) {
     ReadResult result;
-    if (job.toRead) ReadFileJob(job, settings, spare, result);
+    if (job.toRead) ReadFileJob(job, settings, spare, search.progress, result);
     CommitFile(search, job, result);
     return;
   }
@@ -173,7 +185,7 @@ void FilePipeline::readSlot(Slot& slot, std::unique_lock<std::mutex>& lock) {
   ReadResult result;
   try {
     TextFileReader reader;
-    if (reader.open(slot.job.path.c_str()) != 0) {
+    if (OpenFile(slot.job, reader, search.progress) != 0) {
       result.outcome = ReadResult::Outcome::CannotOpen;
     } else {
       // The file's size stands for the memory its units will take. The

@@ -57,7 +57,7 @@ class JobSink {
 // Reads one file the walk admitted (job.toRead) into the result, on the
 // calling thread: what reading throws, it throws.
 void ReadFileJob(const FileJob& job, const CoreSettings& settings, SpareVectors& spare,
-                 ReadResult& result);
+                 RunProgress& progress, ReadResult& result);
 
 // Puts what the walk and the reading of one file gave into the results:
 // its exclusion, or its record (appended to the file table, whose index is

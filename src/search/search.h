@@ -12,6 +12,7 @@
 #include "search/crc_key.h"
 #include "search/fingerprint_index.h"
 #include "search/pending_windows.h"
+#include "search/run_progress.h"
 #include "search/search_results.h"
 
 namespace krov {
@@ -42,6 +43,8 @@ class Search {
   // After the index, so that a look-up still running on it ends first.
   PendingWindows pendingWindows{index};
   int32_t baseFiles = 0;  // base files read so far (--base)
+  // For the progress line; clear() leaves it alone.
+  RunProgress progress;
 };
 
 }  // namespace krov

@@ -12,6 +12,7 @@ int TextFileReader::open(const char* path) {
   cursor = buffer;
   limit = buffer;
   atEnd = false;
+  bytesCounted = 0;
   return 0;
 }
 
@@ -50,6 +51,7 @@ int TextFileReader::refill() {
     return -1;
   }
   limit = buffer + count;
+  countRead(bufferBase + count);
   return *cursor++;
 }
 
@@ -71,6 +73,7 @@ int TextFileReader::peekSlow(int ahead) {
     }
     limit += count;
   }
+  countRead(bufferBase + (limit - buffer));
   return limit - cursor > ahead ? cursor[ahead] : -1;
 }
 

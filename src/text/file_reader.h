@@ -2,6 +2,7 @@
 // Byte readers with file positions, for the normaliser. TextFileReader reads
 // through its own buffer; the normaliser uses its inline fast path
 // (nextByte, nextPosition), the virtual readChar serves everything else.
+#include <atomic>
 #include <cstdint>
 
 #include "platform/raw_file.h"
@@ -62,12 +63,23 @@ class TextFileReader final : public BasicFileReader {
   // The position right after open: the start of the file.
   int64_t startPosition = 0;
 
+  // Every byte read from here on is added to the counter, once however
+  // often the text is read again (rewind): a progress figure, counted per
+  // block read.
+  void countBytesInto(std::atomic<int64_t>* counter) { bytesCounter = counter; }
+
  private:
   // Reads the next block and returns its first byte; -1 at the end of the
   // file or on a read error, and from then on.
   int refill();
   // Moves the unread bytes to the front of the buffer and reads behind them.
   int peekSlow(int ahead);
+  // After a read that ends at `end`, counts what lies beyond every earlier one.
+  void countRead(int64_t end) {
+    if (bytesCounter == nullptr || end <= bytesCounted) return;
+    bytesCounter->fetch_add(end - bytesCounted, std::memory_order_relaxed);
+    bytesCounted = end;
+  }
 
   RawFile file;
   // File position of buffer[0].
@@ -75,6 +87,8 @@ class TextFileReader final : public BasicFileReader {
   const unsigned char* cursor = buffer;
   const unsigned char* limit = buffer;
   bool atEnd = true;
+  std::atomic<int64_t>* bytesCounter = nullptr;
+  int64_t bytesCounted = 0;  // the furthest end of a read in this file
   unsigned char buffer[kBufferSize];
 };
 

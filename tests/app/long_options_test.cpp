@@ -31,6 +31,22 @@ TEST(LongOptionsTest, TakesItsOptionsAndLeavesEverythingElse) {
                                       "--exclude=*.o"}));
 }
 
+// How the run looks while it goes on is no setting of the report: the
+// report's lists of the options given leave it out.
+TEST(LongOptionsTest, NoProgressIsTakenButNotListed) {
+  Settings settings;
+  EXPECT_TRUE(settings.showProgress);
+  std::string error;
+  const std::vector<std::string> rest =
+      TakeLongOptions({"--no-progress", "--gitignore", "a"}, settings, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(rest, std::vector<std::string>{"a"});
+  EXPECT_FALSE(settings.showProgress);
+  EXPECT_EQ(settings.longOptions, std::vector<std::string>{"--gitignore"});
+  (void)TakeLongOptions({"--no-progress=1"}, settings, &error);
+  EXPECT_EQ(error, "No value allowed for option --no-progress");
+}
+
 TEST(LongOptionsTest, BadValuesAreReportedAndTheRestIsKept) {
   const struct {
     std::vector<std::string> arguments;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "scratch_file.h"
@@ -133,6 +134,37 @@ TEST(FileReaderTest, PeekAcrossTheBlockEnd) {
   EXPECT_EQ(reader.nextByte(), -1);
   EXPECT_EQ(reader.nextPosition(), static_cast<int64_t>(bytes.size()));
   reader.close();
+}
+
+// The progress line's bytes: counted as blocks are read, so a huge file
+// shows progress within it, and once each, though the markers' scan reads
+// the text twice and look-ahead reads past a block's end.
+TEST(FileReaderTest, CountsEachByteReadOnce) {
+  const std::string bytes(2 * TextFileReader::kBufferSize + 100, 'x');
+  ScratchFile big(bytes);
+  ScratchFile small("tiny");
+  std::atomic<int64_t> counter{0};
+  TextFileReader reader;
+  ASSERT_EQ(reader.open(big.path.c_str()), 0);
+  reader.countBytesInto(&counter);
+  EXPECT_EQ(reader.nextByte(), 'x');
+  EXPECT_EQ(counter.load(), TextFileReader::kBufferSize);
+  reader.skip(reader.unreadEnd() - 3);
+  EXPECT_EQ(reader.peek(50), 'x');
+  EXPECT_EQ(counter.load(), 2 * TextFileReader::kBufferSize - 3);
+  ASSERT_TRUE(reader.rewind());
+  while (reader.nextByte() != -1) {
+  }
+  EXPECT_EQ(counter.load(), static_cast<int64_t>(bytes.size()));
+  ASSERT_TRUE(reader.rewind());
+  while (reader.nextByte() != -1) {
+  }
+  reader.close();
+  ASSERT_EQ(reader.open(small.path.c_str()), 0);
+  while (reader.nextByte() != -1) {
+  }
+  reader.close();
+  EXPECT_EQ(counter.load(), static_cast<int64_t>(bytes.size()) + 4);
 }
 
 }  // namespace
