@@ -62,7 +62,7 @@ for arg in "${scales[@]}"; do
                --process-statistics="$stats" "$tree" </dev/null >"$stats.out"; } 2>&1 | tail -n 1)
       peaks=$(awk 'NR > 1 { printf "%s%.0f", (NR > 2 ? " " : ""), $3 / 1024 }' "$stats")
       most=$(awk 'NR > 1 && $3 > m { m = $3 } END { printf "%.0f", m / 1024 }' "$stats")
-      sent=$(awk 'NR > 1 { s += $2 } END { print s }' "$stats")
+      sent=$(awk 'NR > 1 { s += $2 } END { printf "%.0f", s }' "$stats")
       same=$(cmp -s "$stats.want" "$stats.out" && echo same || echo DIFFERS)
       ratio=-
       [ -z "$one_mb" ] || ratio=$(echo "$most / $one_mb" | bc -l | xargs printf '%.2f')

@@ -8,7 +8,7 @@ _krov() {
   local prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
   local languages='c++ java c# vb delphi text python go rust typescript kotlin swift scala php ruby shell sql lua r perl objective-c dart haskell'
-  local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --no-progress --all-languages --pairs --pairs=
+  local long_options='--format= --max-data-sets= --fail-on-copies --jobs= --no-progress --progress --process-statistics= --all-languages --pairs --pairs=
     --submissions --base= --ignore-identifiers --ignore-literals --class --exclude= --gitignore --markers
     --baseline= --write-baseline= --changed-only= --ignore-imports --max-files= --max-share=
     --duplication --max-duplication= --help --version'

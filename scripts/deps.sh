@@ -4,8 +4,9 @@
 # krov_sarif_validator; run as a command, "scripts/deps.sh GROUP..." installs
 # what the groups lack.
 #
-# Groups: build (krov itself), test (everything ctest runs), fuzz (the
-# fuzzers of .ci/run). A package counts as present when its check holds (a
+# Groups: build (krov itself), test (everything ctest runs, krov-mpi's
+# tests on Open MPI among them), fuzz (the fuzzers of .ci/run), mpich (the
+# build of krov-mpi against MPICH that .ci/run makes too). A package counts as present when its check holds (a
 # command on PATH, a file, a Python module), not by asking dpkg: a compiler
 # or CMake installed some other way is good enough, and npm comes with
 # Node.js from other sources, whose packages conflict with Debian's npm.
@@ -33,7 +34,11 @@ test  man-db               cmd man
 test  dpkg-dev             cmd dpkg-shlibdeps
 test  file                 cmd file
 test  lintian              cmd lintian
+test  libopenmpi-dev       glob /usr/lib/x86_64-linux-gnu/openmpi/include/mpi.h
+test  openmpi-bin          cmd mpirun.openmpi
 fuzz  clang                cmd clang++
+mpich libmpich-dev        glob /usr/include/x86_64-linux-gnu/mpich/mpi.h
+mpich mpich                cmd mpiexec.mpich
 fuzz  libclang-rt-14-dev   glob /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
 '
 

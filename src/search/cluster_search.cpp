@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <queue>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -202,7 +203,11 @@ void ClusterSearch::submit(FileJob job) {
   waiting.push_back(std::move(job));
   waitingSizes.push_back(size);
   waitingBytes += size;
-  if (waitingBytes >= kRoundBytes || waiting.size() >= kRoundFiles) runRound();
+  const auto processes = static_cast<size_t>(cluster.size());
+  if (waitingBytes >= kRoundBytes * static_cast<int64_t>(processes) ||
+      waiting.size() >= kRoundFiles * processes) {
+    runRound();
+  }
 }
 
 void ClusterSearch::finish() {
@@ -294,8 +299,9 @@ void ClusterSearch::searchRound(const std::vector<FileJob>& jobs,
   std::vector<Fragment> fragments;
   std::vector<uint32_t> fragmentJobs;
   FragmentTracker tracker(settings, fragments);
-  for (uint64_t from = round.firstUnit; from < round.endUnit; from += kStepUnits) {
-    lookUpStep(round, from, std::min(round.endUnit, from + kStepUnits), tracker, fragmentJobs);
+  const uint64_t step = kStepUnits * static_cast<uint64_t>(cluster.size());
+  for (uint64_t from = round.firstUnit; from < round.endUnit; from += step) {
+    lookUpStep(round, from, std::min(round.endUnit, from + step), tracker, fragmentJobs);
   }
   joinFragments(fragments, fragmentJobs);
   if (round.base) {
@@ -450,8 +456,9 @@ void ClusterSearch::findBaseText(Round& round) {
   for (size_t f = 0; f < round.indexed.size(); ++f) {
     baseHits[f].resize(round.indexed[f].windows);
   }
-  for (uint64_t from = round.firstUnit; from < round.endUnit; from += kStepUnits) {
-    const uint64_t to = std::min(round.endUnit, from + kStepUnits);
+  const uint64_t step = kStepUnits * static_cast<uint64_t>(processes);
+  for (uint64_t from = round.firstUnit; from < round.endUnit; from += step) {
+    const uint64_t to = std::min(round.endUnit, from + step);
     std::vector<Bytes> out(static_cast<size_t>(processes));
     const auto eachWindow = [&round, from, to](auto visit) {
       for (size_t f = 0; f < round.indexed.size(); ++f) {
@@ -537,28 +544,29 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
   everywhere([&] {
     // In the order of their units, as one process looks them up: every
     // window before the step's last was sent in this step or an earlier one.
-    std::vector<std::pair<uint32_t, uint32_t>> order;  // unit, then sender
+    // Each sender's come in that order already, so they are merged.
     std::vector<size_t> offsets(in.size() + 1, 0);
     for (size_t r = 0; r < in.size(); ++r) {
       offsets[r + 1] = offsets[r] + in[r].size() / sizeof(WindowRecord);
     }
     std::vector<uint32_t> found(offsets.back());
-    order.reserve(found.size());
+    using Head = std::pair<uint32_t, size_t>;  // the unit, then its sender
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::vector<size_t> next(in.size(), 0);
     for (size_t r = 0; r < in.size(); ++r) {
-      for (size_t i = 0; i < offsets[r + 1] - offsets[r]; ++i) {
-        order.emplace_back(RecordAt<WindowRecord>(in[r], i).unit, static_cast<uint32_t>(r));
+      if (offsets[r + 1] > offsets[r]) heads.emplace(RecordAt<WindowRecord>(in[r], 0).unit, r);
+    }
+    while (!heads.empty()) {
+      const size_t r = heads.top().second;
+      heads.pop();
+      const size_t i = next[r]++;
+      const WindowRecord window = RecordAt<WindowRecord>(in[r], i);
+      found[offsets[r] + i] = table.findOrInsert(window.crc, window.check, window.unit);
+      if (offsets[r] + i + 1 < offsets[r + 1]) {
+        const uint32_t unit = RecordAt<WindowRecord>(in[r], i + 1).unit;
+        assert(unit > window.unit);
+        heads.emplace(unit, r);
       }
-    }
-    std::vector<size_t> positions(found.size());
-    for (size_t r = 0; r < in.size(); ++r) {
-      for (size_t i = offsets[r]; i < offsets[r + 1]; ++i) positions[i] = i;
-    }
-    std::sort(positions.begin(), positions.end(),
-              [&order](size_t a, size_t b) { return order[a].first < order[b].first; });
-    for (const size_t p : positions) {
-      const size_t r = order[p].second;
-      const WindowRecord window = RecordAt<WindowRecord>(in[r], p - offsets[r]);
-      found[p] = table.findOrInsert(window.crc, window.check, window.unit);
     }
     for (size_t r = 0; r < in.size(); ++r) {
       const char* begin = reinterpret_cast<const char*>(found.data() + offsets[r]);

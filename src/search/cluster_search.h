@@ -44,13 +44,14 @@ class ClusterSearch final : public JobSink {
   // none waits for the root.
   bool failedTogether() const { return gaveUpTogether; }
 
-  // Rounds hold this many bytes of files, or files, at most (a file larger
-  // than that is a round of its own): what the processes hold of the files
-  // being searched, beside what they keep.
+  // Rounds hold this many bytes of files, or files, at most, for each
+  // process (a file larger than that is a round of its own): what a process
+  // holds of the files being searched, beside what it keeps. Every round
+  // costs the processes some exchanges, whatever its size.
   static constexpr int64_t kRoundBytes = int64_t{8} << 20;
   static constexpr size_t kRoundFiles = 2048;
-  // Windows sent to their texts' owners in one step, at most, over all
-  // processes: a round's windows go in steps of this many units.
+  // Windows a process sends to their texts' owners in one step, about: a
+  // round's windows go in steps of this many units for each process.
   static constexpr uint64_t kStepUnits = uint64_t{1} << 20;
 
  private:

@@ -6,7 +6,7 @@
 # more files than a round holds: in the text styles, JSON, SARIF and HTML,
 # with -p, -i, --submissions, --base, the report limit, an invalid path and
 # a command-line error, and when the report cannot be written.
-# usage: same_report.sh KROV KROV_MPI
+# usage: same_report.sh KROV KROV_MPI   (KROV_MPIRUN: the launcher, default mpirun)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.bash"
 start "$1"
@@ -34,13 +34,18 @@ done
 mkdir -p class/renamed && sed 's/[a-z]*[Gg]rade[a-z]*/mark/g' "$samples/c/anna_grades.c" >class/renamed/r.c
 cd "$scratch" || exit 2
 
-if ! command -v mpirun >/dev/null; then
-  missing "mpirun (Debian openmpi-bin) is not installed"
+# KROV_MPIRUN names another launcher (mpiexec.mpich).
+read -r -a launcher <<<"${KROV_MPIRUN:-mpirun}"
+if ! command -v "${launcher[0]}" >/dev/null; then
+  missing "${launcher[0]} (Debian openmpi-bin) is not installed"
   finish
 fi
-launcher=(mpirun --oversubscribe)
-# CI runs as root, which Open MPI refuses unless told.
-[ "$(id -u)" = 0 ] && launcher+=(--allow-run-as-root)
+if "${launcher[0]}" --version 2>&1 | grep -q "Open MPI"; then
+  # More processes than cores; and CI runs as root, which Open MPI refuses
+  # unless told.
+  launcher+=(--oversubscribe)
+  [ "$(id -u)" = 0 ] && launcher+=(--allow-run-as-root)
+fi
 
 # run_mpi PROCESSES ARGS...: as run, with krov-mpi on that many processes.
 run_mpi() {
