@@ -200,6 +200,39 @@ TEST(MaskingTest, RenamedCopiesGiveTheSameUnitsInEveryLanguage) {
   }
 }
 
+// A word that is a keyword in some language but a name in the file's own is
+// masked as any name: `BufferedReader in` and `BufferedReader br` are the
+// same code. Where the language does reserve it, it stays.
+TEST(MaskingTest, WordsReservedOnlyElsewhereAreNames) {
+  const struct {
+    Language language;
+    const char* text;
+    const char* units;
+  } cases[] = {
+      {Language::Java, "BufferedReader in = open(); String s = in.readLine();",
+       "_ _=_();_ _=_._();"},
+      {Language::Java, "Function<Integer, Integer> function = of(let); sb.delete(with);",
+       "_<_,_>_=_(_);_._(_);"},
+      {Language::Java, "var await = export(typeof, undefined, async, debugger);",
+       "var _=_(_,_,_,_);"},
+      {Language::Java, "for (int x : xs) yield x;", "for(int _:_)yield _;"},
+      {Language::Cpp, "string line; getline(cin, line); int error = 0;",
+       "_ _;_(_,_);int _=0;"},
+      {Language::Cpp, "#define N 5\n#ifdef N\n#endif", "#define _ 0|#ifdef _|#endif"},
+      {Language::Kotlin, "val data = value(file, param, property, receiver, delegate)",
+       "val _=_(_,_,_,_,_)"},
+      {Language::Kotlin, "data class P(val x: Int) { val y get() = field }",
+       "_ class _(val _:Int){val _ get()=field}"},
+      {Language::TypeScript, "for (const k in o) function f() { let v = typeof k; }",
+       "for(const _ in _)function _(){let _=typeof _;}"},
+      {Language::Python, "for x in xs: pass", "for _ in _:pass"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Masked(c.text, c.language, "IL"), c.units);
+  }
+}
+
 // How each row tells a name from a keyword: letter case, variable sigils.
 TEST(MaskingTest, CaseAndSigilsFollowTheRow) {
   const struct {
