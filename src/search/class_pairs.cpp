@@ -33,10 +33,11 @@ struct Tile {
   int32_t units;
 };
 
-// A window of a holder that may match: the check value of its text and its
-// first unit.
+// A window of a member that may match: the check value of its text, and
+// the holder and first unit of the window.
 struct Window {
   uint64_t check;
+  int32_t holder;
   int32_t unit;
 };
 
@@ -45,6 +46,31 @@ struct Stretch {
   int32_t holder;
   int64_t begin;
   int64_t end;
+};
+
+// Text alike on both members of a pair: windows [iBegin, iEnd) of A's
+// sorted list and [jBegin, jEnd) of B's have the same check value. Its
+// places are paired a band at a time: band d pairs A's x-th place with B's
+// (x - d)-th, the bands taken in the order 0, 1, -1, 2, -2...
+struct AlikeText {
+  size_t iBegin;
+  size_t iEnd;
+  size_t jBegin;
+  size_t jEnd;
+  int64_t band = 0;
+  size_t placesA() const { return iEnd - iBegin; }
+  size_t placesB() const { return jEnd - jBegin; }
+  size_t places() const { return placesA() * placesB(); }
+  // Moves to the next band that holds a pair; false when none is left.
+  bool nextBand() {
+    const int64_t last = static_cast<int64_t>(placesA()) - 1;
+    const int64_t first = 1 - static_cast<int64_t>(placesB());
+    do {
+      band = band > 0 ? -band : 1 - band;
+      if (band > last && -band < first) return false;
+    } while (band > last || band < first);
+    return true;
+  }
 };
 
 // What one pair keeps once its matches are joined.
@@ -123,7 +149,7 @@ class ClassPairs {
       if (static_cast<int32_t>(group.members.size()) > kClassPairingLimit) addToKnownPairs(group);
     }
     groups.clear();
-    windows.resize(holders);
+    windows.resize(members.units.size());
     checks.resize(holders);
     taken.resize(holders);
     for (PairCover& cover : covers) joinPair(cover);
@@ -306,28 +332,42 @@ class ClassPairs {
     return values;
   }
 
-  // The windows of valuesOf, sorted by check value.
-  const std::vector<Window>& windowsOf(int32_t holder) {
-    std::vector<Window>& list = windows[static_cast<size_t>(holder)];
+  // The windows of valuesOf of each of the member's holders, sorted by
+  // check value, then by holder and unit.
+  const std::vector<Window>& windowsOf(int32_t member) {
+    std::vector<Window>& list = windows[static_cast<size_t>(member)];
     if (!list.empty()) return list;
-    const std::vector<uint64_t>& values = valuesOf(holder);
-    for (size_t u = 0; u < values.size(); ++u) {
-      if (values[u] != FingerprintIndex::kNoWindow) list.push_back(Window{values[u], static_cast<int32_t>(u)});
+    for (const int32_t holder : holdersOf[static_cast<size_t>(member)]) {
+      const std::vector<uint64_t>& values = valuesOf(holder);
+      for (size_t u = 0; u < values.size(); ++u) {
+        if (values[u] != FingerprintIndex::kNoWindow) {
+          list.push_back(Window{values[u], holder, static_cast<int32_t>(u)});
+        }
+      }
     }
     std::sort(list.begin(), list.end(), [](const Window& x, const Window& y) {
-      return x.check != y.check ? x.check < y.check : x.unit < y.unit;
+      if (x.check != y.check) return x.check < y.check;
+      return x.holder != y.holder ? x.holder < y.holder : x.unit < y.unit;
     });
     return list;
   }
 
-  // Every longest common stretch of the two holders' matchable text: runs
-  // of windows alike on both sides, a window later on each side at a time.
-  void findMatches(int32_t holderA, int32_t holderB) {
-    const std::vector<Window>& listA = windowsOf(holderA);
-    const std::vector<Window>& listB = windowsOf(holderB);
-    const std::vector<uint64_t>& valuesA = checks[static_cast<size_t>(holderA)];
-    const std::vector<uint64_t>& valuesB = checks[static_cast<size_t>(holderB)];
-    starts.clear();
+  // Every longest common stretch of the matchable text of the two members'
+  // holders: runs of windows alike on both sides, a window later on each
+  // side at a time. A match starts where the windows before it differ (or
+  // at either side's first unit), so each is found once, from its start.
+  //
+  // The work on one pair (places looked at, units a match is followed
+  // along) is bounded by a multiple of the pair's units: text alike many
+  // times on both sides (a long table, many alike lines, many alike files)
+  // would otherwise cost the square of its places. Each alike text pairs its
+  // places a band at a time, the rarest text first in each round: a copy's
+  // places pair in the first band, and a match found from rarer text
+  // reaches on into the repeated text.
+  void findMatches(int32_t memberA, int32_t memberB) {
+    const std::vector<Window>& listA = windowsOf(memberA);
+    const std::vector<Window>& listB = windowsOf(memberB);
+    alike.clear();
     for (size_t i = 0, j = 0; i < listA.size() && j < listB.size();) {
       if (listA[i].check != listB[j].check) {
         (listA[i].check < listB[j].check ? i : j) += 1;
@@ -337,57 +377,60 @@ class ClassPairs {
       size_t jEnd = j;
       while (iEnd < listA.size() && listA[iEnd].check == listA[i].check) ++iEnd;
       while (jEnd < listB.size() && listB[jEnd].check == listB[j].check) ++jEnd;
-      // A start whose windows before are alike too lies inside a longer
-      // match. Text repeated very often on both sides (a long table of
-      // numbers) is looked at only so far: a match reaches into it from
-      // its first places.
-      size_t examined = 0;
-      for (size_t x = i; x < iEnd && examined < kClassStartsExamined; ++x) {
-        for (size_t y = j; y < jEnd && examined < kClassStartsExamined; ++y, ++examined) {
-          const int32_t a = listA[x].unit;
-          const int32_t b = listB[y].unit;
-          if (a > 0 && b > 0 && valuesA[static_cast<size_t>(a - 1)] == valuesB[static_cast<size_t>(b - 1)] &&
-              valuesA[static_cast<size_t>(a - 1)] != FingerprintIndex::kNoWindow) {
-            continue;
-          }
-          starts.emplace_back(a, b);
-        }
-      }
+      alike.push_back(AlikeText{i, iEnd, j, jEnd});
       i = iEnd;
       j = jEnd;
     }
-    // By diagonal, then along it: a start inside the match before it on its
-    // diagonal adds nothing.
-    std::sort(starts.begin(), starts.end(), [](const auto& x, const auto& y) {
-      const int64_t dx = int64_t{x.first} - x.second;
-      const int64_t dy = int64_t{y.first} - y.second;
-      return dx != dy ? dx < dy : x.first < y.first;
+    std::stable_sort(alike.begin(), alike.end(), [](const AlikeText& x, const AlikeText& y) {
+      return x.places() < y.places();
     });
-    int64_t diagonal = INT64_MIN;
-    int32_t reach = 0;
-    for (const auto& [a, b] : starts) {
-      if (int64_t{a} - b == diagonal && a < reach) continue;
+    const int64_t budget = kClassWorkPerUnit * (members.units[static_cast<size_t>(memberA)] +
+                                                 members.units[static_cast<size_t>(memberB)]) +
+                           kClassWorkFloor;
+    int64_t work = 0;
+    const auto pairUp = [&](const Window& x, const Window& y) {
+      ++work;
+      if (sourcesGiven && holderGroup(x.holder) == holderGroup(y.holder)) return;
+      const std::vector<uint64_t>& valuesA = checks[static_cast<size_t>(x.holder)];
+      const std::vector<uint64_t>& valuesB = checks[static_cast<size_t>(y.holder)];
+      const int32_t a = x.unit;
+      const int32_t b = y.unit;
+      if (a > 0 && b > 0 && valuesA[static_cast<size_t>(a - 1)] == valuesB[static_cast<size_t>(b - 1)] &&
+          valuesA[static_cast<size_t>(a - 1)] != FingerprintIndex::kNoWindow) {
+        return;
+      }
       int32_t k = 1;
       // Each list ends in FingerprintIndex::kNoWindow, which never matches.
       while (valuesA[static_cast<size_t>(a + k)] == valuesB[static_cast<size_t>(b + k)] &&
              valuesA[static_cast<size_t>(a + k)] != FingerprintIndex::kNoWindow) {
         ++k;
       }
-      diagonal = int64_t{a} - b;
-      reach = a + k;
-      matches.push_back(Tile{holderA, holderB, a, b, k + windowUnits - 1});
+      work += k;
+      matches.push_back(Tile{x.holder, y.holder, a, b, k + windowUnits - 1});
+    };
+    size_t live = alike.size();
+    while (live > 0 && work < budget) {
+      size_t left = 0;
+      for (size_t t = 0; t < live; ++t) {
+        AlikeText& text = alike[t];
+        // Band d: A's places x from max(0, d) on, with B's x - d.
+        const int64_t d = text.band;
+        for (int64_t x = std::max<int64_t>(0, d);
+             x < static_cast<int64_t>(text.placesA()) && x - d < static_cast<int64_t>(text.placesB()) &&
+             work < budget;
+             ++x) {
+          pairUp(listA[text.iBegin + static_cast<size_t>(x)], listB[text.jBegin + static_cast<size_t>(x - d)]);
+        }
+        if (text.nextBand()) alike[left++] = text;
+      }
+      live = left;
     }
   }
 
   // The pair's one-to-one matches, joined into stretches.
   void joinPair(PairCover& cover) {
     matches.clear();
-    for (const int32_t holderA : holdersOf[static_cast<size_t>(cover.memberA)]) {
-      for (const int32_t holderB : holdersOf[static_cast<size_t>(cover.memberB)]) {
-        if (sourcesGiven && holderGroup(holderA) == holderGroup(holderB)) continue;
-        findMatches(holderA, holderB);
-      }
-    }
+    findMatches(cover.memberA, cover.memberB);
     // One to one, the longest first.
     std::sort(matches.begin(), matches.end(), [](const Tile& x, const Tile& y) {
       if (x.units != y.units) return x.units > y.units;
@@ -590,14 +633,14 @@ class ClassPairs {
   std::vector<std::vector<int32_t>> holdersOf;  // by member
   std::vector<std::vector<bool>> dropped;       // by holder: units of text the report leaves out
   std::vector<std::vector<uint64_t>> checks;    // by holder: see valuesOf
-  std::vector<std::vector<Window>> windows;     // by holder: see windowsOf
+  std::vector<std::vector<Window>> windows;     // by member: see windowsOf
   std::vector<PlaceGroup> groups;
   std::unordered_map<uint64_t, int32_t> pairOfKey;
   std::vector<PairCover> covers;
   std::vector<std::vector<int32_t>> partners;  // by member: its later members in a pair
   std::vector<int32_t> positionIn;             // by member: its position in the group at hand
   // Scratch of one pair at a time.
-  std::vector<std::pair<int32_t, int32_t>> starts;
+  std::vector<AlikeText> alike;
   std::vector<Tile> matches;
   std::vector<Tile> kept;
   std::vector<std::vector<bool>> taken;  // by holder, for the pair at hand

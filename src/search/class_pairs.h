@@ -39,10 +39,14 @@ constexpr double kClassGapCredit = 0.5;
 // members is measured exactly).
 constexpr int32_t kClassPairingLimit = 64;
 
-// The places of one text in a pair (places of A times places of B) looked at
-// for where a match starts, at most: text repeated very often on both sides
-// costs no more than this.
-constexpr size_t kClassStartsExamined = size_t{1} << 16;
+// The work of finding a pair's matches (places of alike windows looked at,
+// units a match is followed along), at most: this many times the pair's
+// units, and this much more. Text alike many times over on both sides (a
+// long table, many alike files) would otherwise cost the square of its
+// places. Of ConPlag's pairs, one reaches it (a long table), and loses
+// nothing: its matches start from rarer text first.
+constexpr int64_t kClassWorkPerUnit = 32;
+constexpr int64_t kClassWorkFloor = 4096;
 
 // Fills results.pairs (and pairsOfSubmissions, pairsWeighted) for class
 // work with windows of `windowUnits` units, the run's index telling the

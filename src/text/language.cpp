@@ -78,24 +78,29 @@ LanguageRow Row(Language value, const char* key, const char* name, const char* n
   return row;
 }
 
-// The keyword lists of the six families (text has none).
+// The keyword lists of the six families (text has none). The preprocessor's
+// words are kept but for line and error, names far more often than
+// directives (getline(cin, line)).
 constexpr const char* kCppKeywords =
     "alignas alignof and asm auto bool break case catch char char16_t char32_t class const "
     "const_cast constexpr continue decltype default define defined delete do double "
-    "dynamic_cast elif else endif enum error explicit export extern false final float for "
-    "friend goto if ifdef ifndef include inline int line long mutable namespace new noexcept "
+    "dynamic_cast elif else endif enum explicit export extern false final float for "
+    "friend goto if ifdef ifndef include inline int long mutable namespace new noexcept "
     "not nullptr operator or override pragma private protected public register "
     "reinterpret_cast restrict return short signed sizeof static static_assert static_cast "
     "struct switch template this throw true try typedef typeid typename undef union unsigned "
     "using virtual void volatile wchar_t while _Bool";
-// Java, and JavaScript, whose files the Java row reads by default.
+// Java's reserved words, its literal words, and var and yield, which stand
+// where a keyword does. JavaScript's own words (function, in, of, let...)
+// are names here: `in` and `function` are common Java names (BufferedReader
+// in). The .js files a default run reads as Java are masked by these words
+// too; with --all-languages they are read as JavaScript, with its own.
 constexpr const char* kJavaKeywords =
-    "abstract assert async await boolean break byte case catch char class const continue "
-    "debugger default delete do double else enum export extends false final finally float "
-    "for function goto if implements import in instanceof int interface let long native new "
-    "null of package private protected public return short static strictfp super switch "
-    "synchronized this throw throws transient true try typeof undefined var void volatile "
-    "while with yield";
+    "abstract assert boolean break byte case catch char class const continue default do "
+    "double else enum extends false final finally float for goto if implements import "
+    "instanceof int interface long native new null package private protected public return "
+    "short static strictfp super switch synchronized this throw throws transient true try "
+    "var void volatile while yield";
 constexpr const char* kCSharpKeywords =
     "abstract as async await base bool break byte case catch char checked class const "
     "continue decimal default delegate do double else enum event explicit extern false "
@@ -198,6 +203,9 @@ void AddClassicRows(std::vector<LanguageRow>& rows) {
 // language has a keyword or an operator (Python's self, len and
 // isinstance, Go's make and append, basic type names such as Kotlin's Int),
 // but no library names: a call of print or println is masked as any call.
+// Soft words that are names far more often than keywords are names
+// (Kotlin's data, value, and file, param and the other targets of an
+// annotation).
 constexpr const char* kPythonKeywords =
     "False None True and as assert async await break case class continue def del elif else "
     "except finally for from global if import in is lambda match nonlocal not or pass raise "
@@ -226,8 +234,8 @@ constexpr const char* kTypeScriptKeywords =
 constexpr const char* kKotlinKeywords =
     "as break class continue do else false for fun if in interface is null object package "
     "return super this throw true try typealias typeof val var when while by catch "
-    "constructor delegate dynamic field file finally get import init param property receiver "
-    "set setparam value where abstract actual annotation companion const crossinline data "
+    "constructor dynamic field finally get import init "
+    "set where abstract actual annotation companion const crossinline "
     "enum expect external final infix inline inner internal lateinit noinline open operator "
     "out override private protected public reified sealed suspend tailrec vararg it Any "
     "Boolean Byte Char Double Float Int Long Nothing Short String Unit Array";

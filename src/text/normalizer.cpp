@@ -49,7 +49,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "text/byte_blocks.h"
@@ -196,6 +198,8 @@ class Normalizer {
 
   // Every marker met from now on goes to `log` instead of being applied.
   void logMarkers(MarkerTrack* log) { markerScanner.noteTo(log); }
+  void findOwnNames(std::unordered_set<std::string>* found) { ownNamesFound = found; }
+  void keepNamesNotIn(const std::unordered_set<std::string>* own) { ownNames = own; }
 
  private:
   struct Current {
@@ -269,6 +273,18 @@ class Normalizer {
   const std::string_view sigils;
   const bool trackSigils;
   char sigilBefore = 0;
+  // Class work: a name after a member access (. :: ->) that the file never
+  // writes on its own, nor after this. or self., is not the file's own but
+  // a library's (in.nextInt(), s.charAt(i), a.length, Math.max): renaming
+  // cannot change it, so it stays. A first pass collects the file's own
+  // names into `ownNamesFound`; the pass that makes units keeps the names
+  // not in `ownNames`.
+  std::unordered_set<std::string>* ownNamesFound = nullptr;
+  const std::unordered_set<std::string>* ownNames = nullptr;
+  char punctuationBefore[2] = {0, 0};  // the last two punctuation characters since a word
+  bool selfBefore = false;    // the last word was this or self
+  bool memberBefore = false;  // the last token ended a member access
+  bool memberOfSelf = false;  // ... right after this or self
   // Line mode with no tokens masked or held back: a line's words, blanks and
   // punctuation need nothing but the unit (extendLine).
   bool plainLines = false;
@@ -1014,11 +1030,14 @@ Normalizer::Current Normalizer::skipLineBlock() {
 void Normalizer::maskWord() {
   char* const word = unit + lineLength;
   const bool number = word[0] >= '0' && word[0] <= '9';
-  if (number ? !maskLiterals
-             : !maskIdentifiers ||
-                   keywords->contains(std::string_view(word, static_cast<size_t>(tokenLength)),
-                                      sigilBefore)) {
+  const std::string_view name(word, static_cast<size_t>(tokenLength));
+  if (number ? !maskLiterals : !maskIdentifiers || keywords->contains(name, sigilBefore)) {
     return;
+  }
+  if (!number && (ownNamesFound != nullptr || ownNames != nullptr)) {
+    const bool member = memberBefore && !memberOfSelf;
+    if (ownNamesFound != nullptr && !member) ownNamesFound->emplace(name);
+    if (ownNames != nullptr && member && ownNames->count(std::string(name)) == 0) return;
   }
   word[0] = number ? kLiteralMark : kIdentifierMark;
   tokenLength = 1;
@@ -1028,12 +1047,29 @@ void Normalizer::maskWord() {
 // masked, a punctuation token noted when it is a variable sigil.
 void Normalizer::maskToken() {
   if (tokenClass == CharClass::Word) {
+    const std::string_view name(unit + lineLength, static_cast<size_t>(tokenLength));
+    const bool self = name == "this" || name == "self";
     maskWord();
     sigilBefore = 0;
-  } else if (trackSigils) {
+    selfBefore = self;
+    memberBefore = false;
+    punctuationBefore[0] = punctuationBefore[1] = 0;
+    return;
+  }
+  if (trackSigils) {
     const char c = unit[lineLength];
     sigilBefore = sigils.find(c) != std::string_view::npos ? c : 0;
   }
+  if (ownNamesFound == nullptr && ownNames == nullptr) return;
+  for (int32_t i = 0; i < tokenLength; ++i) {
+    punctuationBefore[0] = punctuationBefore[1];
+    punctuationBefore[1] = unit[lineLength + i];
+  }
+  const char last = punctuationBefore[1];
+  const char before = punctuationBefore[0];
+  memberBefore = last == '.' || (last == ':' && before == ':') || (last == '>' && before == '-');
+  memberOfSelf = memberBefore && last == '.' && selfBefore && tokenLength == 1 && before == 0;
+  selfBefore = false;
 }
 
 // A unit that starts between krov:off and krov:on is handed over marked:
@@ -1202,7 +1238,17 @@ NormalizeResult SourceNormalizer::normalize(Language language, const CoreSetting
     // A file that cannot be read again ends there, as on a read error.
     static_cast<void>(reader.rewind());
   }
+  std::unordered_set<std::string> ownNames;
+  const bool libraryNames = settings.classWork && settings.ignoreIdentifiers && row.keywords != nullptr;
+  if (libraryNames) {
+    NoUnits sink(settings);
+    Normalizer names(row, settings, reader, sink, markers);
+    names.findOwnNames(&ownNames);
+    static_cast<void>(names.run());
+    static_cast<void>(reader.rewind());
+  }
   Normalizer normalizer(row, settings, reader, ringBuffer, std::move(markers));
+  if (libraryNames) normalizer.keepNamesNotIn(&ownNames);
   return normalizer.run();
 }
 

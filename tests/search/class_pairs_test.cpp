@@ -145,6 +145,40 @@ TEST_F(ClassPairsTest, TextInVeryManyMembersOnlyAddsToPairsRarerTextMade) {
   EXPECT_EQ(pairs[0].dataSets, 2);
 }
 
+// Many files of alike lines (a data table, generated code) in each
+// submission: every file is alike nearly everywhere to every file of the
+// others, more places than the work on a pair may look at. A copy must
+// still be found whole, above an honest submission whose tables alone are
+// alike (a line of its own in the middle of each, where the copy has none).
+TEST_F(ClassPairsTest, TextAlikeManyTimesOverStillMatchesWhole) {
+  const std::vector<std::string> row = {"value = table ( row ) + 1 ;", "next ( row ) ;", "check ( value ) ;"};
+  std::vector<std::string> table;
+  for (int r = 0; r < 60; ++r) table = Join(table, row);
+  const std::vector<std::string> half(table.begin(), table.begin() + 90);
+  const std::vector<std::string> rest(table.begin() + 90, table.end());
+  const int32_t files = 30;
+  for (const std::string who : {"original", "copied", "honest"}) {
+    results().submissions.push_back("/class/" + who);
+    const int32_t submission = static_cast<int32_t>(results().submissions.size() - 1);
+    for (int32_t f = 0; f < files; ++f) {
+      // Each file ends in a line of its own: no file is another's whole.
+      const std::string name = who + std::to_string(f);
+      const std::vector<std::string> text =
+          who == "honest" ? Join(Join(half, Unique(name + "middle", 1)), Join(rest, Unique(name, 1)))
+                          : Join(table, Unique(name, 1));
+      AddFile(name + ".c", text, 1, submission);
+    }
+  }
+  const std::vector<FilePair>& pairs = Pairs();
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0].fileA, 0);
+  EXPECT_EQ(pairs[0].fileB, 1);
+  EXPECT_EQ(pairs[0].sharedUnitsA, files * 180);
+  EXPECT_EQ(pairs[0].sharedUnitsB, files * 180);
+  EXPECT_DOUBLE_EQ(pairs[0].similarity, 180.0 / 181.0);
+  EXPECT_LT(pairs[1].similarity, pairs[0].similarity);
+}
+
 TEST_F(ClassPairsTest, WithSourcesOnlyASuspectAndASourcePair) {
   settings.sourcePathStart = 1;
   AddFile("a.c", Text("a", {"P30", "a10"}), 0);

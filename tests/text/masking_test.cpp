@@ -27,13 +27,14 @@ class UnitTexts final : public BasicRingBuffer {
 };
 
 // The units' texts joined by "|". Options: I --ignore-identifiers, L
-// --ignore-literals, i word mode, g strings kept.
+// --ignore-literals, i word mode, g strings kept, C class work.
 std::string Masked(const std::string& text, Language language, const std::string& options) {
   Settings settings;
   settings.ignoreIdentifiers = options.find('I') != std::string::npos;
   settings.ignoreLiterals = options.find('L') != std::string::npos;
   settings.ignoreLineBreaks = options.find('i') != std::string::npos;
   settings.skipStrings = options.find('g') == std::string::npos;
+  settings.classWork = options.find('C') != std::string::npos;
   ScratchFile file(text);
   UnitTexts sink(settings);
   TextFileReader reader;
@@ -198,6 +199,76 @@ TEST(MaskingTest, RenamedCopiesGiveTheSameUnitsInEveryLanguage) {
     for (const Snippet& s : kSnippets) found = found || s.language == row->value;
     EXPECT_TRUE(found) << row->key << " has keywords but no snippet";
   }
+}
+
+// A word that is a keyword in some language but a name in the file's own is
+// masked as any name: `BufferedReader in` and `BufferedReader br` are the
+// same code. Where the language does reserve it, it stays.
+TEST(MaskingTest, WordsReservedOnlyElsewhereAreNames) {
+  const struct {
+    Language language;
+    const char* text;
+    const char* units;
+  } cases[] = {
+      {Language::Java, "BufferedReader in = open(); String s = in.readLine();",
+       "_ _=_();_ _=_._();"},
+      {Language::Java, "Function<Integer, Integer> function = of(let); sb.delete(with);",
+       "_<_,_>_=_(_);_._(_);"},
+      {Language::Java, "var await = export(typeof, undefined, async, debugger);",
+       "var _=_(_,_,_,_);"},
+      {Language::Java, "for (int x : xs) yield x;", "for(int _:_)yield _;"},
+      {Language::Cpp, "string line; getline(cin, line); int error = 0;",
+       "_ _;_(_,_);int _=0;"},
+      {Language::Cpp, "#define N 5\n#ifdef N\n#endif", "#define _ 0|#ifdef _|#endif"},
+      {Language::Kotlin, "val data = value(file, param, property, receiver, delegate)",
+       "val _=_(_,_,_,_,_)"},
+      {Language::Kotlin, "data class P(val x: Int) { val y get() = field }",
+       "_ class _(val _:Int){val _ get()=field}"},
+      {Language::TypeScript, "for (const k in o) function f() { let v = typeof k; }",
+       "for(const _ in _)function _(){let _=typeof _;}"},
+      {Language::Python, "for x in xs: pass", "for _ in _:pass"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Masked(c.text, c.language, "IL"), c.units);
+  }
+}
+
+// Class work keeps the names a file takes from a library: after a member
+// access (. :: ->), a name the file never writes on its own, nor after
+// this. or self. Renaming cannot change them; the file's own names, fields
+// and methods included, are masked as ever, wherever they stand.
+TEST(MaskingTest, ClassWorkKeepsTheNamesOfLibraries) {
+  const struct {
+    const char* name;
+    Language language;
+    const char* text;
+    const char* units;
+  } cases[] = {
+      {"library calls and fields stay; the file's own variables and types go", Language::Java,
+       "Scanner sc = new Scanner(System.in); int n = sc.nextInt(); int m = a.length;",
+       "_ _=new _(_.in);int _=_.nextInt();int _=_.length;"},
+      {"a field or method the file declares is its own after a dot too", Language::Java,
+       "class P { int count; void add() { this.count++; p.count = q.add(); } }",
+       "class _{int _;void _(){this._++;_._=_._();}}"},
+      {"a library name the file also uses on its own is masked everywhere", Language::Java,
+       "String out = x; System.out.println(out);", "_ _=_;_._.println(_);"},
+      {"Python: attributes set on self are the file's own", Language::Python,
+       "def add(self, x):\n    self.items.append(x)\n    return math.sqrt(self.count)",
+       "def _(self,_):|self._.append(_)|return _.sqrt(self._)"},
+      {"C++: :: and -> are member accesses", Language::Cpp,
+       "struct N { N* next; }; std::sort(v.begin(), v.end()); p->next = q->size();",
+       "struct _{_*_;};_::sort(_.begin(),_.end());_->_=_->size();"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Masked(c.text, c.language, "ILC"), c.units);
+  }
+  // Renamed, a copy still gives the same units; without class work every
+  // name is masked.
+  const char* renamed = "Scanner s = new Scanner(System.in); int k = s.nextInt(); int m = b.length;";
+  EXPECT_EQ(Masked(renamed, Language::Java, "ILC"), Masked(cases[0].text, Language::Java, "ILC"));
+  EXPECT_EQ(Masked(cases[0].text, Language::Java, "IL"), "_ _=new _(_._);int _=_._();int _=_._;");
 }
 
 // How each row tells a name from a keyword: letter case, variable sigils.
