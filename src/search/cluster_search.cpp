@@ -133,6 +133,24 @@ std::vector<int> AssignReaders(const std::vector<FileJob>& jobs, const std::vect
   return readers;
 }
 
+// Calls visit(f, w) for window w of files[f], for each window of this
+// process's files of a round whose unit lies in [from, to), in unit order
+// (those left out only when `leftOutToo`), and fileDone(f) after the
+// windows of each file it went over.
+template <class Indexed, class Visit, class FileDone>
+void EachWindow(const std::vector<Indexed>& files, uint64_t from, uint64_t to, bool leftOutToo,
+                Visit visit, FileDone fileDone) {
+  for (size_t f = 0; f < files.size(); ++f) {
+    const Indexed& file = files[f];
+    if (file.first >= to || file.first + file.windows <= from) continue;
+    const size_t end = static_cast<size_t>(std::min<uint64_t>(file.windows, to - file.first));
+    for (size_t w = from > file.first ? from - file.first : 0; w < end; ++w) {
+      if (leftOutToo || file.skip.empty() || !file.skip[w]) visit(f, w);
+    }
+    fileDone(f);
+  }
+}
+
 template <class T>
 T RecordAt(const Bytes& bytes, size_t i) {
   T value;
@@ -460,16 +478,15 @@ void ClusterSearch::findBaseText(Round& round) {
   for (uint64_t from = round.firstUnit; from < round.endUnit; from += step) {
     const uint64_t to = std::min(round.endUnit, from + step);
     std::vector<Bytes> out(static_cast<size_t>(processes));
+    // Every window: which are left out is worked out from the answers.
     const auto eachWindow = [&round, from, to](auto visit) {
-      for (size_t f = 0; f < round.indexed.size(); ++f) {
-        const Round::Indexed& file = round.indexed[f];
-        if (file.first >= to || file.first + file.windows <= from) continue;
-        const RingBuffer& ring = round.ring(file);
-        const size_t end = static_cast<size_t>(std::min<uint64_t>(file.windows, to - file.first));
-        for (size_t w = from > file.first ? from - file.first : 0; w < end; ++w) {
-          visit(f, w, ring.windowCrcs[w], ring.windowChecks[w]);
-        }
-      }
+      EachWindow(
+          round.indexed, from, to, true,
+          [&](size_t f, size_t w) {
+            const RingBuffer& ring = round.ring(round.indexed[f]);
+            visit(f, w, ring.windowCrcs[w], ring.windowChecks[w]);
+          },
+          [](size_t) {});
     };
     eachWindow([&](size_t, size_t, uint32_t crc, uint64_t check) {
       ByteWriter(out[static_cast<size_t>(WindowTable::ownerOf(check, processes))])
@@ -515,18 +532,16 @@ int ClusterSearch::holderOf(uint64_t unit) const {
 void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, FragmentTracker& tracker,
                                std::vector<uint32_t>& fragmentJobs) {
   const int processes = cluster.size();
-  const auto eachWindow = [&round, from, to](auto visit) {
-    for (size_t f = 0; f < round.indexed.size(); ++f) {
-      const Round::Indexed& file = round.indexed[f];
-      if (file.first >= to || file.first + file.windows <= from) continue;
-      const RingBuffer& ring = round.ring(file);
-      const size_t end = static_cast<size_t>(std::min<uint64_t>(file.windows, to - file.first));
-      for (size_t w = from > file.first ? from - file.first : 0; w < end; ++w) {
-        if (!file.skip.empty() && file.skip[w]) continue;
-        visit(f, w, ring.windowCrcs[w], ring.windowChecks[w]);
-      }
-    }
+  const auto eachWindow = [&round, from, to](auto visit, auto fileDone) {
+    EachWindow(
+        round.indexed, from, to, false,
+        [&](size_t f, size_t w) {
+          const RingBuffer& ring = round.ring(round.indexed[f]);
+          visit(f, w, ring.windowCrcs[w], ring.windowChecks[w]);
+        },
+        fileDone);
   };
+  const auto noFileDone = [](size_t) {};
   const auto ownerOf = [processes](uint64_t check) {
     return static_cast<size_t>(WindowTable::ownerOf(check, processes));
   };
@@ -534,10 +549,12 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
   // Each window to the owner of its text, which stores the first of each
   // text and answers with it.
   std::vector<Bytes> out(static_cast<size_t>(processes));
-  eachWindow([&](size_t f, size_t w, uint32_t crc, uint64_t check) {
-    ByteWriter(out[ownerOf(check)])
-        .put(WindowRecord{check, crc, static_cast<uint32_t>(round.indexed[f].first + w)});
-  });
+  eachWindow(
+      [&](size_t f, size_t w, uint32_t crc, uint64_t check) {
+        ByteWriter(out[ownerOf(check)])
+            .put(WindowRecord{check, crc, static_cast<uint32_t>(round.indexed[f].first + w)});
+      },
+      noFileDone);
   std::vector<Bytes> in;
   cluster.exchange(out, in);
   std::vector<Bytes> answers(static_cast<size_t>(processes));
@@ -584,11 +601,13 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
     const size_t owner = ownerOf(check);
     return RecordAt<uint32_t>(back[owner], next[owner]++);
   };
-  eachWindow([&](size_t, size_t, uint32_t, uint64_t check) {
-    const uint32_t found = foundOf(check);
-    if (round.base || found == 0 || found - 1 < baseUnitEnd) return;
-    ByteWriter(asks[static_cast<size_t>(holderOf(found - 1))]).put(found - 1);
-  });
+  eachWindow(
+      [&](size_t, size_t, uint32_t, uint64_t check) {
+        const uint32_t found = foundOf(check);
+        if (round.base || found == 0 || found - 1 < baseUnitEnd) return;
+        ByteWriter(asks[static_cast<size_t>(holderOf(found - 1))]).put(found - 1);
+      },
+      noFileDone);
   std::vector<Bytes> asked;
   cluster.exchange(asks, asked);
   std::vector<Bytes> told(static_cast<size_t>(processes));
@@ -615,25 +634,22 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
   std::fill(next.begin(), next.end(), 0);
   std::vector<size_t> nextPlace(static_cast<size_t>(processes), 0);
   everywhere([&] {
-    for (size_t f = 0; f < round.indexed.size(); ++f) {
-      const Round::Indexed& file = round.indexed[f];
-      if (file.first >= to || file.first + file.windows <= from) continue;
-      const RingBuffer& ring = round.ring(file);
-      const size_t end = static_cast<size_t>(std::min<uint64_t>(file.windows, to - file.first));
-      for (size_t w = from > file.first ? from - file.first : 0; w < end; ++w) {
-        if (!file.skip.empty() && file.skip[w]) continue;
-        const uint64_t check = ring.windowChecks[w];
-        const uint32_t found = foundOf(check);
-        if (found == 0 || found - 1 < baseUnitEnd) continue;
-        const size_t holder = static_cast<size_t>(holderOf(found - 1));
-        Fingerprint old = RecordAt<Fingerprint>(placesOf[holder], nextPlace[holder]++);
-        old.crc = ring.windowCrcs[w];
-        ExtendOrStart(tracker, places.windowAt(file.localFirst + w, old.crc), check, old);
-      }
-      if (file.first + file.windows <= to) FlushFragment(tracker);
-      // What finished while this file was gone over is this file's.
-      fragmentJobs.resize(tracker.finished->size(), static_cast<uint32_t>(file.job));
-    }
+    eachWindow(
+        [&](size_t f, size_t w, uint32_t crc, uint64_t check) {
+          const uint32_t found = foundOf(check);
+          if (found == 0 || found - 1 < baseUnitEnd) return;
+          const size_t holder = static_cast<size_t>(holderOf(found - 1));
+          Fingerprint old = RecordAt<Fingerprint>(placesOf[holder], nextPlace[holder]++);
+          old.crc = crc;
+          const Round::Indexed& file = round.indexed[f];
+          ExtendOrStart(tracker, places.windowAt(file.localFirst + w, crc), check, old);
+        },
+        [&](size_t f) {
+          const Round::Indexed& file = round.indexed[f];
+          if (file.first + file.windows <= to) FlushFragment(tracker);
+          // What finished while this file was gone over is this file's.
+          fragmentJobs.resize(tracker.finished->size(), static_cast<uint32_t>(file.job));
+        });
   });
 }
 
