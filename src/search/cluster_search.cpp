@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <queue>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -559,31 +558,37 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
   cluster.exchange(out, in);
   std::vector<Bytes> answers(static_cast<size_t>(processes));
   everywhere([&] {
-    // In the order of their units, as one process looks them up: every
-    // window before the step's last was sent in this step or an earlier one.
-    // Each sender's come in that order already, so they are merged.
+    // Every window before the step's last was sent in this step or an
+    // earlier one, and the answer for a window depends only on the earlier
+    // windows of its text: taken in the order of their units within each
+    // text, as one process looks them up, they may go in the order of the
+    // table's slots, so that a big table is swept instead of probed all
+    // over.
     std::vector<size_t> offsets(in.size() + 1, 0);
     for (size_t r = 0; r < in.size(); ++r) {
       offsets[r + 1] = offsets[r] + in[r].size() / sizeof(WindowRecord);
     }
-    std::vector<uint32_t> found(offsets.back());
-    using Head = std::pair<uint32_t, size_t>;  // the unit, then its sender
-    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-    std::vector<size_t> next(in.size(), 0);
+    // Whole, so that nothing is read out of order but the table.
+    struct Pending {
+      uint64_t slotOrder;
+      WindowRecord window;
+      size_t answer;  // its place in `found`
+    };
+    std::vector<Pending> pending;
+    pending.reserve(offsets.back());
     for (size_t r = 0; r < in.size(); ++r) {
-      if (offsets[r + 1] > offsets[r]) heads.emplace(RecordAt<WindowRecord>(in[r], 0).unit, r);
-    }
-    while (!heads.empty()) {
-      const size_t r = heads.top().second;
-      heads.pop();
-      const size_t i = next[r]++;
-      const WindowRecord window = RecordAt<WindowRecord>(in[r], i);
-      found[offsets[r] + i] = table.findOrInsert(window.crc, window.check, window.unit);
-      if (offsets[r] + i + 1 < offsets[r + 1]) {
-        const uint32_t unit = RecordAt<WindowRecord>(in[r], i + 1).unit;
-        assert(unit > window.unit);
-        heads.emplace(unit, r);
+      for (size_t i = 0; i < offsets[r + 1] - offsets[r]; ++i) {
+        const WindowRecord window = RecordAt<WindowRecord>(in[r], i);
+        pending.push_back(Pending{WindowTable::slotOrder(window.check), window, offsets[r] + i});
       }
+    }
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+      return a.slotOrder != b.slotOrder ? a.slotOrder < b.slotOrder
+                                        : a.window.unit < b.window.unit;
+    });
+    std::vector<uint32_t> found(offsets.back());
+    for (const Pending& next : pending) {
+      found[next.answer] = table.findOrInsert(next.window.crc, next.window.check, next.window.unit);
     }
     for (size_t r = 0; r < in.size(); ++r) {
       const char* begin = reinterpret_cast<const char*>(found.data() + offsets[r]);
