@@ -23,13 +23,9 @@ void WindowTable::grow(Shard& shard) {
 }
 
 uint32_t WindowTable::findOrInsert(uint32_t crc, uint64_t check, uint32_t unit) {
-  const size_t s = shardOf(check);
-  Shard& shard = shards[s];
-  // Shard s grows past (96 + s / 4) / 128 full, from three quarters to
-  // seven eighths: linear probes stay short, and since texts spread evenly
-  // over the shards, shards that all grew at one load would all sit at
-  // their emptiest at once.
-  if ((shard.used + 1) * 128 > shard.slots.size() * (96 + s / 4)) grow(shard);
+  Shard& shard = shards[shardOf(check)];
+  // At most four fifths full: linear probes stay short.
+  if ((shard.used + 1) * 5 > shard.slots.size() * 4) grow(shard);
   Slot& slot = shard.slots[slotFor(shard, crc, check)];
   if (slot.unitPlusOne != 0) return slot.unitPlusOne;
   slot = Slot{check, crc, unit + 1};
