@@ -20,14 +20,12 @@ name>/Main.java; the programs stay outside the project.
 """
 import argparse
 import csv
-import json
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from metrics import figures, print_table  # noqa: E402
+from metrics import figures, print_table, similarities  # noqa: E402
 
 SPLITS = ("train", "validation", "test")
 DEFAULT_SETTINGS = [
@@ -88,21 +86,6 @@ def write_tasks(work, programs, groups):
     return folders
 
 
-def run_report(krov, folder, setting):
-    args = [krov] + setting.split() + ["--submissions", "--pairs=1000000", "--format=json", "-r", "-+",
-                                       folder + "/"]
-    return json.loads(subprocess.run(args, capture_output=True, check=True).stdout)
-
-
-def pair_scores(report, field="similarity"):
-    scores = {}
-    for pair in report.get("pairs", []):
-        a = os.path.basename(pair["a"].rstrip("/"))
-        b = os.path.basename(pair["b"].rstrip("/"))
-        scores[frozenset((a, b))] = pair[field]
-    return scores
-
-
 def evaluate(score_of, pairs, splits):
     """score_of(a, b) -> score; returns {split: (AUC, R@1%, R@5%)}."""
     out = {}
@@ -147,7 +130,7 @@ def main():
         for setting in settings:
             scores = {}
             for folder, (split, _) in folders.items():
-                for key, score in pair_scores(run_report(args.krov, folder, setting), args.score).items():
+                for key, score in similarities(args.krov, folder, setting, args.score).items():
                     scores[(split, key)] = score
             result = {}
             for split in splits:

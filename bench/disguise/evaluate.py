@@ -13,13 +13,11 @@ JSON format; each task and language is searched on its own.
 """
 import argparse
 import csv
-import json
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from metrics import auc, print_table, recall_at_fpr  # noqa: E402
+from metrics import auc, print_table, recall_at_fpr, similarities  # noqa: E402
 
 DEFAULT_SETTINGS = [
     "",
@@ -35,19 +33,6 @@ DEFAULT_SETTINGS = [
 ]
 
 LEVELS = {1: "layout", 2: "+rename", 3: "+literals", 4: "+reorder", 5: "+insert", 6: "+refactor"}
-
-
-def similarities(krov, folder, setting, field="similarity"):
-    args = [krov] + setting.split() + ["--submissions", "--pairs=1000000", "--format=json", "-r", "-+",
-                                       folder + "/"]
-    out = subprocess.run(args, capture_output=True, check=True).stdout
-    report = json.loads(out)
-    scores = {}
-    for pair in report.get("pairs", []):
-        a = os.path.basename(pair["a"].rstrip("/"))
-        b = os.path.basename(pair["b"].rstrip("/"))
-        scores[frozenset((a, b))] = pair[field]
-    return scores
 
 
 def main():

@@ -1,9 +1,27 @@
 """Ranking figures shared by the evaluations: ROC AUC and recall at a fixed
 rate of false positives, from the scores of copy pairs (positives) and of
-honest pairs (negatives)."""
+honest pairs (negatives); and the pair scores krov gives a folder of
+submissions."""
 
 import csv
+import json
+import os
+import subprocess
 import sys
+
+
+def similarities(krov, folder, setting, field="similarity"):
+    """Every pair of submissions of the folder with krov's score for it
+    (`field` of the JSON pairs), keyed by the pair of submission names."""
+    args = [krov] + setting.split() + ["--submissions", "--pairs=1000000", "--format=json", "-r", "-+",
+                                       folder + "/"]
+    report = json.loads(subprocess.run(args, capture_output=True, check=True).stdout)
+    scores = {}
+    for pair in report.get("pairs", []):
+        a = os.path.basename(pair["a"].rstrip("/"))
+        b = os.path.basename(pair["b"].rstrip("/"))
+        scores[frozenset((a, b))] = pair[field]
+    return scores
 
 
 def auc(positives, negatives):
