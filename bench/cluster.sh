@@ -8,9 +8,10 @@
 # One run each: a run this size is long enough to be measured once.
 #
 # usage: bench/cluster.sh [SCALE[:MODE[:PROCESSES,...]]...]
-#   default: 4 16:line 16:word:4 (word mode at 16 on one process needs some
-#   17 GB, more than this machine's 24 GB holds beside the page cache of the
-#   tree, so it runs on four processes only)
+#   default: 4 16 (every mode on 1, 2 and 4 processes; in word mode at 16
+#   krov needs some 17 GB and krov-mpi on one process more, so the counts
+#   go 4, 2, 1 there, and a run that ends early, say for lack of memory,
+#   is a row of its own and the others go on)
 # KROV=path/to/krov as in run.sh; KROV_MPI=path/to/krov-mpi (default: a
 # build with -DKROV_MPI=ON in build-bench-mpi/); MPIRUN="mpirun ..." (default
 # Open MPI's mpirun, oversubscribed: more processes than cores run here).
@@ -27,7 +28,7 @@ fi
 read -r -a mpirun <<<"${MPIRUN:-mpirun --oversubscribe}"
 [ -n "${MPIRUN:-}" ] || [ "$(id -u)" != 0 ] || mpirun+=(--allow-run-as-root)
 scales=("$@")
-[ ${#scales[@]} -gt 0 ] || scales=(4 16:line 16:word:4)
+[ ${#scales[@]} -gt 0 ] || scales=(4 16:line 16:word:4,2,1)
 stats=$(mktemp)
 trap 'rm -f "$stats" "$stats".out "$stats".want' EXIT
 
@@ -49,17 +50,32 @@ for arg in "${scales[@]}"; do
     one_mb=""
     # krov itself, unless it would not fit (see the usage).
     if [[ ",$counts," == *",1,"* ]]; then
+      rm -f "$stats"
+      status=0
       s=$( { /usr/bin/time -f '%e' "$krov" "${args[@]}" --process-statistics="$stats" "$tree" \
-               >"$stats.want"; } 2>&1 | tail -n 1)
-      one_mb=$(awk 'NR == 2 { printf "%.0f", $3 / 1024 }' "$stats")
-      printf '%-5s %-4s %-9s %9d %8.1f %-31s %8s %8s %s\n' "$scale" "$mode" krov "$lines" "$s" \
-        "$one_mb" - - -
+               >"$stats.want"; } 2>&1 | tail -n 1) || status=$?
+      if [ "$status" != 0 ] || [ ! -s "$stats" ]; then
+        printf '%-5s %-4s %-9s %9d %8s ended early (status %s)\n' "$scale" "$mode" krov \
+          "$lines" - "$status"
+      else
+        one_mb=$(awk 'NR == 2 { printf "%.0f", $3 / 1024 }' "$stats")
+        printf '%-5s %-4s %-9s %9d %8.1f %-31s %8s %8s %s\n' "$scale" "$mode" krov "$lines" "$s" \
+          "$one_mb" - - -
+      fi
     else
       "$krov" "${args[@]}" "$tree" >"$stats.want" 2>/dev/null || true
     fi
     for k in ${counts//,/ }; do
+      rm -f "$stats"
+      status=0
       s=$( { /usr/bin/time -f '%e' "${mpirun[@]}" -np "$k" "$krov_mpi" "${args[@]}" \
-               --process-statistics="$stats" "$tree" </dev/null >"$stats.out"; } 2>&1 | tail -n 1)
+               --process-statistics="$stats" "$tree" </dev/null >"$stats.out"; } 2>&1 | tail -n 1) ||
+        status=$?
+      if [ "$status" != 0 ] || [ ! -s "$stats" ]; then
+        printf '%-5s %-4s %-9s %9d %8s ended early (status %s)\n' "$scale" "$mode" "mpi $k" \
+          "$lines" - "$status"
+        continue
+      fi
       peaks=$(awk 'NR > 1 { printf "%s%.0f", (NR > 2 ? " " : ""), $3 / 1024 }' "$stats")
       most=$(awk 'NR > 1 && $3 > m { m = $3 } END { printf "%.0f", m / 1024 }' "$stats")
       sent=$(awk 'NR > 1 { s += $2 } END { printf "%.0f", s }' "$stats")

@@ -112,25 +112,51 @@ int64_t KindOf(const std::exception_ptr& failure) {
   throw std::runtime_error("another process of the job failed");
 }
 
-// The process that reads each file of the round (-1 for none): the largest
-// first, each to the process with the fewest bytes so far.
-std::vector<int> AssignReaders(const std::vector<FileJob>& jobs, const std::vector<int64_t>& sizes,
-                               int processes) {
-  std::vector<int> readers(jobs.size(), -1);
-  std::vector<size_t> order;
-  for (size_t j = 0; j < jobs.size(); ++j) {
-    if (jobs[j].toRead) order.push_back(j);
+// How the work is shared: the root holds the file table and the data sets
+// besides its share, which grow with the files and copies found, so it
+// reads and owns a smaller share than each other process does.
+class Shares {
+ public:
+  explicit Shares(int processes)
+      : count(processes), total(kRootParts + kParts * static_cast<uint64_t>(processes - 1)) {}
+
+  // The process that owns the texts with this check value, by its top bits.
+  size_t ownerOf(uint64_t check) const {
+    const uint64_t part = ((check >> 32) * total) >> 32;
+    return part < kRootParts ? 0 : 1 + static_cast<size_t>((part - kRootParts) / kParts);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&sizes](size_t a, size_t b) { return sizes[a] > sizes[b]; });
-  std::vector<int64_t> load(static_cast<size_t>(processes), 0);
-  for (const size_t j : order) {
-    const auto least = std::min_element(load.begin(), load.end());
-    readers[j] = static_cast<int>(least - load.begin());
-    *least += std::max<int64_t>(sizes[j], 1);
+
+  // The process that reads each file of a round (-1 for none): the largest
+  // first, each to the process with the fewest bytes so far for its share.
+  std::vector<int> readers(const std::vector<FileJob>& jobs,
+                           const std::vector<int64_t>& sizes) const {
+    std::vector<int> reader(jobs.size(), -1);
+    std::vector<size_t> order;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      if (jobs[j].toRead) order.push_back(j);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&sizes](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+    std::vector<int64_t> load(static_cast<size_t>(count), 0);
+    const auto partsOf = [](size_t p) { return static_cast<int64_t>(p == 0 ? kRootParts : kParts); };
+    for (const size_t j : order) {
+      size_t least = 0;
+      for (size_t p = 1; p < load.size(); ++p) {
+        if (load[p] * partsOf(least) < load[least] * partsOf(p)) least = p;
+      }
+      reader[j] = static_cast<int>(least);
+      load[least] += std::max<int64_t>(sizes[j], 1);
+    }
+    return reader;
   }
-  return readers;
-}
+
+ private:
+  // Shares in eighths: the root's share is three quarters of the others'.
+  static constexpr uint64_t kParts = 8;
+  static constexpr uint64_t kRootParts = 6;
+  int count;
+  uint64_t total;
+};
 
 // Calls visit(f, w) for window w of files[f], for each window of this
 // process's files of a round whose unit lies in [from, to), in unit order
@@ -297,7 +323,7 @@ void ClusterSearch::serve() {
 void ClusterSearch::searchRound(const std::vector<FileJob>& jobs,
                                 const std::vector<int64_t>& sizes) {
   Round round(jobs);
-  round.readers = AssignReaders(jobs, sizes, cluster.size());
+  round.readers = Shares(cluster.size()).readers(jobs, sizes);
   round.sizes = sizes;
   round.read.resize(jobs.size());
   for (const FileJob& job : jobs) round.base = round.base || (job.toRead && job.group == kBaseGroup);
@@ -469,6 +495,7 @@ void ClusterSearch::numberFiles(Round& round) {
 
 void ClusterSearch::findBaseText(Round& round) {
   const int processes = cluster.size();
+  const Shares shares(processes);
   std::vector<std::vector<bool>> baseHits(round.indexed.size());
   for (size_t f = 0; f < round.indexed.size(); ++f) {
     baseHits[f].resize(round.indexed[f].windows);
@@ -488,7 +515,7 @@ void ClusterSearch::findBaseText(Round& round) {
           [](size_t) {});
     };
     eachWindow([&](size_t, size_t, uint32_t crc, uint64_t check) {
-      ByteWriter(out[static_cast<size_t>(WindowTable::ownerOf(check, processes))])
+      ByteWriter(out[shares.ownerOf(check)])
           .put(WindowRecord{check, crc, 0});
     });
     std::vector<Bytes> in;
@@ -509,7 +536,7 @@ void ClusterSearch::findBaseText(Round& round) {
     cluster.exchange(answers, back);
     std::vector<size_t> next(static_cast<size_t>(processes), 0);
     eachWindow([&](size_t f, size_t w, uint32_t, uint64_t check) {
-      const size_t owner = static_cast<size_t>(WindowTable::ownerOf(check, processes));
+      const size_t owner = shares.ownerOf(check);
       baseHits[f][w] = back[owner][next[owner]++] != 0;
     });
   }
@@ -541,9 +568,8 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
         fileDone);
   };
   const auto noFileDone = [](size_t) {};
-  const auto ownerOf = [processes](uint64_t check) {
-    return static_cast<size_t>(WindowTable::ownerOf(check, processes));
-  };
+  const Shares shares(processes);
+  const auto ownerOf = [&shares](uint64_t check) { return shares.ownerOf(check); };
 
   // Each window to the owner of its text, which stores the first of each
   // text and answers with it.

@@ -15,7 +15,7 @@ size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
 void WindowTable::grow(Shard& shard) {
   std::vector<Slot> old;
   old.swap(shard.slots);
-  shard.slots.assign(old.empty() ? kFirstShardSlots : old.size() + old.size() / 2,
+  shard.slots.assign(old.empty() ? kFirstShardSlots : old.size() + old.size() / 4,
                      Slot{0, 0, 0});
   for (const Slot& slot : old) {
     if (slot.unitPlusOne != 0) shard.slots[slotFor(shard, slot.crc, slot.check)] = slot;

@@ -11,11 +11,6 @@ namespace krov {
 
 class WindowTable {
  public:
-  // Of `owners` processes, the one that owns texts with this check value.
-  static int ownerOf(uint64_t check, int owners) {
-    return static_cast<int>(((check >> 32) * static_cast<uint64_t>(owners)) >> 32);
-  }
-
   // Texts in the order of this are in the order of their slots, whatever
   // the table's size.
   static uint64_t slotOrder(uint64_t check) {
@@ -36,9 +31,11 @@ class WindowTable {
     uint32_t unitPlusOne;  // 0: empty
   };
   // Shards grow one at a time, so that growing never holds two copies of
-  // the whole table, and by half their size, from four fifths full to some
-  // half full: a slot is twice the single process's (the check value rides
-  // along), and a table that doubled would sit a third emptier on average.
+  // the whole table, and by a quarter of their size, from four fifths full
+  // to some two thirds full: a slot is twice the single process's (the check
+  // value rides along), and the table is most of a process's memory. Grown
+  // by half, it sat a tenth emptier on average and up to a fifth emptier at
+  // its worst; the price is moving each slot some four times instead of two.
   static constexpr int kShardBits = 6;
   static constexpr size_t kShards = size_t{1} << kShardBits;
   static constexpr size_t kFirstShardSlots = 256;

@@ -8,7 +8,8 @@ start "$1"
 
 # A tree of unique words that takes a plain run at least a second, so the
 # line (first drawn after a quarter of a second) shows several times on any
-# machine: it grows until the run is slow enough.
+# machine: it grows until the run is slow enough, and to 1.6 million lines
+# at least, since one slow run on a busy machine says little of the next.
 grow() {
   python3 - "$tree" "$1" <<'PY'
 import os, sys
@@ -28,7 +29,7 @@ while :; do
   began=$EPOCHREALTIME
   run "$scratch" "${args[@]}"
   took=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { print (b - a >= 1.0) ? 1 : 0 }')
-  [ "$took" = 1 ] || [ "$part" -ge 40 ] && break
+  { [ "$took" = 1 ] && [ "$part" -ge 8 ]; } || [ "$part" -ge 40 ] && break
 done
 expect_status 0 "a plain run"
 [ -s "$err" ] && fail "with standard error not a terminal, it holds: $(head -c 200 "$err" | cat -A)"
@@ -136,8 +137,9 @@ on_terminal fatal "$krov_line --write-baseline=$(printf '%q' "$scratch/no/such/f
 check_terminal fatal 1
 grep -q "Fatal Error" "$scratch/fatal.rest" || fail "fatal error: no message on the terminal"
 
-# Ended by a signal while the line is shown: the line goes with it.
-on_terminal signal "$krov_line >/dev/null & sleep 0.5; kill -TERM \$!; wait \$!; echo status \$?"
+# Ended by a signal while the line is shown (once the terminal has shown
+# one, or krov has ended): the line goes with it.
+on_terminal signal "$krov_line >/dev/null & while kill -0 \$! 2>/dev/null && ! grep -q 'krov: ' signal.tty; do sleep 0.05; done; kill -TERM \$!; wait \$!; echo status \$?"
 grep -q "status 143" "$scratch/signal.tty" || fail "SIGTERM: krov was not ended by it"
 check_terminal signal 1
 
