@@ -14,6 +14,7 @@
 
 #include "platform/file_system.h"
 #include "platform/threads.h"
+#include "search/cluster_shares.h"
 #include "search/finish_file.h"
 #include "search/windows_left_out.h"
 
@@ -112,52 +113,6 @@ int64_t KindOf(const std::exception_ptr& failure) {
   throw std::runtime_error("another process of the job failed");
 }
 
-// How the work is shared: the root holds the file table and the data sets
-// besides its share, which grow with the files and copies found, so it
-// reads and owns a smaller share than each other process does.
-class Shares {
- public:
-  explicit Shares(int processes)
-      : count(processes), total(kRootParts + kParts * static_cast<uint64_t>(processes - 1)) {}
-
-  // The process that owns the texts with this check value, by its top bits.
-  size_t ownerOf(uint64_t check) const {
-    const uint64_t part = ((check >> 32) * total) >> 32;
-    return part < kRootParts ? 0 : 1 + static_cast<size_t>((part - kRootParts) / kParts);
-  }
-
-  // The process that reads each file of a round (-1 for none): the largest
-  // first, each to the process with the fewest bytes so far for its share.
-  std::vector<int> readers(const std::vector<FileJob>& jobs,
-                           const std::vector<int64_t>& sizes) const {
-    std::vector<int> reader(jobs.size(), -1);
-    std::vector<size_t> order;
-    for (size_t j = 0; j < jobs.size(); ++j) {
-      if (jobs[j].toRead) order.push_back(j);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&sizes](size_t a, size_t b) { return sizes[a] > sizes[b]; });
-    std::vector<int64_t> load(static_cast<size_t>(count), 0);
-    const auto partsOf = [](size_t p) { return static_cast<int64_t>(p == 0 ? kRootParts : kParts); };
-    for (const size_t j : order) {
-      size_t least = 0;
-      for (size_t p = 1; p < load.size(); ++p) {
-        if (load[p] * partsOf(least) < load[least] * partsOf(p)) least = p;
-      }
-      reader[j] = static_cast<int>(least);
-      load[least] += std::max<int64_t>(sizes[j], 1);
-    }
-    return reader;
-  }
-
- private:
-  // Shares in eighths: the root's share is three quarters of the others'.
-  static constexpr uint64_t kParts = 8;
-  static constexpr uint64_t kRootParts = 6;
-  int count;
-  uint64_t total;
-};
-
 // Calls visit(f, w) for window w of files[f], for each window of this
 // process's files of a round whose unit lies in [from, to), in unit order
 // (those left out only when `leftOutToo`), and fileDone(f) after the
@@ -214,6 +169,7 @@ ClusterSearch::ClusterSearch(Search& runSearch, Cluster& jobCluster)
       settings(runSearch.settings),
       spare(FilePipeline::kFilesAhead, FilePipeline::kSpareBytes, runSearch.blocks),
       places(runSearch.blocks, FingerprintIndex::Keeps::PlacesOnly),
+      table(runSearch.blocks),
       rootKeepsUnits(settings.classWork && PairsWanted(settings)) {}
 
 template <class Work>

@@ -1,32 +1,45 @@
 #include "search/window_table.h"
 
+#include <utility>
+
 namespace krov {
 
 size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
-  const size_t size = shard.slots.size();
+  const size_t size = shard.capacity;
   size_t i = homeOf(check, size);
-  const Slot* const slots = shard.slots.data();
+  const Slot* const slots = shard.slots();
   while (slots[i].unitPlusOne != 0 && (slots[i].crc != crc || slots[i].check != check)) {
     if (++i == size) i = 0;
   }
   return i;
 }
 
-void WindowTable::grow(Shard& shard) {
-  std::vector<Slot> old;
-  old.swap(shard.slots);
-  shard.slots.assign(old.empty() ? kFirstShardSlots : old.size() + old.size() / 4,
-                     Slot{0, 0, 0});
-  for (const Slot& slot : old) {
-    if (slot.unitPlusOne != 0) shard.slots[slotFor(shard, slot.crc, slot.check)] = slot;
+void WindowTable::grow(Shard& shard, size_t firstSlots) {
+  Shard old = std::move(shard);
+  size_t bytes = (old.capacity == 0 ? firstSlots : old.capacity + old.capacity / 4) * sizeof(Slot);
+  // A big block is whole large pages: all of them are slots.
+  if (bytes >= kLargeBlockBytes) {
+    bytes = (bytes + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
+  }
+  shard.block = Block(bytes, *source);
+  shard.capacity = bytes / sizeof(Slot);
+  shard.used = old.used;
+  Slot* const slots = shard.slots();
+  const Slot* const oldSlots = old.slots();
+  for (size_t i = 0; i < old.capacity; ++i) {
+    const Slot& slot = oldSlots[i];
+    if (slot.unitPlusOne != 0) slots[slotFor(shard, slot.crc, slot.check)] = slot;
   }
 }
 
 uint32_t WindowTable::findOrInsert(uint32_t crc, uint64_t check, uint32_t unit) {
-  Shard& shard = shards[shardOf(check)];
+  const size_t index = shardOf(check);
+  Shard& shard = shards[index];
   // At most four fifths full: linear probes stay short.
-  if ((shard.used + 1) * 5 > shard.slots.size() * 4) grow(shard);
-  Slot& slot = shard.slots[slotFor(shard, crc, check)];
+  if ((shard.used + 1) * 5 > shard.capacity * 4) {
+    grow(shard, kFirstShardSlots + index * kFirstShardSlots / 4 / kShards);
+  }
+  Slot& slot = shard.slots()[slotFor(shard, crc, check)];
   if (slot.unitPlusOne != 0) return slot.unitPlusOne;
   slot = Slot{check, crc, unit + 1};
   ++shard.used;
@@ -36,8 +49,8 @@ uint32_t WindowTable::findOrInsert(uint32_t crc, uint64_t check, uint32_t unit) 
 
 uint32_t WindowTable::find(uint32_t crc, uint64_t check) const {
   const Shard& shard = shards[shardOf(check)];
-  if (shard.slots.empty()) return 0;
-  return shard.slots[slotFor(shard, crc, check)].unitPlusOne;
+  if (shard.capacity == 0) return 0;
+  return shard.slots()[slotFor(shard, crc, check)].unitPlusOne;
 }
 
 }  // namespace krov

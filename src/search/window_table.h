@@ -5,12 +5,16 @@
 // beside its CRC and first unit instead of reading it from the units.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "search/block.h"
 
 namespace krov {
 
 class WindowTable {
  public:
+  // Big shards' slots come from `blocks`, which must outlive the table.
+  explicit WindowTable(BlockSource& blocks = HeapBlocks()) : source(&blocks) {}
+
   // Texts in the order of this are in the order of their slots, whatever
   // the table's size.
   static uint64_t slotOrder(uint64_t check) {
@@ -32,34 +36,42 @@ class WindowTable {
   };
   // Shards grow one at a time, so that growing never holds two copies of
   // the whole table, and by a quarter of their size, from four fifths full
-  // to some two thirds full: a slot is twice the single process's (the check
-  // value rides along), and the table is most of a process's memory. Grown
-  // by half, it sat a tenth emptier on average and up to a fifth emptier at
-  // its worst; the price is moving each slot some four times instead of two.
+  // to two thirds: a slot is twice the single process's (the check value
+  // rides along), and the table is most of a process's memory. Shards fill
+  // alike, so each starts a little bigger than the one before, the last a
+  // quarter bigger than the first: they grow at points spread over the
+  // quarter, and the whole table stays some seven tenths full at any size,
+  // where shards that grew together took it from four fifths to two thirds
+  // at once (grown by half, to a half). The price is moving each slot some
+  // four times instead of two.
   static constexpr int kShardBits = 6;
   static constexpr size_t kShards = size_t{1} << kShardBits;
   static constexpr size_t kFirstShardSlots = 256;
+  // A shard's slots are a block of its own, whole large pages once big: the
+  // heap kept the blocks shards grew out of, a third of the table again
+  // (4x word mode, one process: 4.8 GB at its peak, 5.3 GB with vectors),
+  // and large pages make the look-ups faster.
   struct Shard {
-    std::vector<Slot> slots;
+    Block block;
+    size_t capacity = 0;
     size_t used = 0;
+    Slot* slots() const { return static_cast<Slot*>(block.data()); }
   };
   static size_t shardOf(uint64_t check) { return check & (kShards - 1); }
   // The slot a text starts probing at: the bits above the shard's, scaled to
   // the shard's size (any size, not only powers of two). The owner is
   // chosen by the top bits, so these are spread over each owner's texts.
-  // (Check values are spread over all their bits already; mixing them
-  // again evened the shards out, so that all grew at once and the table's
-  // peak rose by a tenth.)
   static size_t homeOf(uint64_t check, size_t slots) {
     return static_cast<size_t>(
         (uint64_t{static_cast<uint32_t>(check >> kShardBits)} * slots) >> 32);
   }
   // The slot holding the text, or the empty slot where it would go.
   static size_t slotFor(const Shard& shard, uint32_t crc, uint64_t check);
-  static void grow(Shard& shard);
+  void grow(Shard& shard, size_t firstSlots);
 
   Shard shards[kShards];
   size_t count = 0;
+  BlockSource* source;
 };
 
 }  // namespace krov
