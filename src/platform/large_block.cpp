@@ -48,6 +48,20 @@ void* AllocateLargeBlock(size_t bytes) {
   return block;
 }
 
+void* AllocatePages(size_t bytes) {
+  void* block = ::mmap(nullptr, bytes == 0 ? 1 : bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  ::madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void FreePages(void* block, size_t bytes) {
+  if (block != nullptr) ::munmap(block, bytes == 0 ? 1 : bytes);
+}
+
 void FreeLargeBlock(void* block, size_t bytes) {
   if (block != nullptr) ::munmap(block, RoundUp(bytes == 0 ? 1 : bytes));
 }

@@ -24,6 +24,16 @@ void* GrowLargeBlock(void* block, size_t bytes, size_t newBytes);
 // system; they read as zero afterwards and are backed anew when written.
 void DiscardLargeBlockFront(void* block, size_t bytes);
 
+// A zero-filled block of `bytes`, mapped straight from the system, which
+// takes it back whole when it is freed: the heap keeps a freed block of a
+// few megabytes for its own later use, and a table that grows through such
+// blocks one by one leaves it holding them all. It is not rounded up to
+// large pages; the system is asked to back the whole ones within it with
+// them. Throws std::bad_alloc when the system has no memory for it.
+void* AllocatePages(size_t bytes);
+// Gives back a block of AllocatePages, with the same `bytes`.
+void FreePages(void* block, size_t bytes);
+
 // Large blocks made ready on a thread of its own while the search runs:
 // mapped, and every page touched, so that the thread that takes one meets
 // no page fault. The kernel clears each fresh page as it is first touched,

@@ -169,7 +169,6 @@ ClusterSearch::ClusterSearch(Search& runSearch, Cluster& jobCluster)
       settings(runSearch.settings),
       spare(FilePipeline::kFilesAhead, FilePipeline::kSpareBytes, runSearch.blocks),
       places(runSearch.blocks, FingerprintIndex::Keeps::PlacesOnly),
-      table(runSearch.blocks),
       rootKeepsUnits(settings.classWork && PairsWanted(settings)) {}
 
 template <class Work>

@@ -1,8 +1,39 @@
 #include "search/window_table.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
+#include "platform/large_block.h"
+
 namespace krov {
+namespace {
+
+// Shards of 2 MB and more, mapped as they are: the heap kept the blocks
+// shards grew out of, a third of the table again (4x word mode, one
+// process: 4.4 GB at its peak, 5.3 GB all on the heap), and whole large
+// pages, in which the run's other big blocks come, would waste up to half
+// of a shard of a few megabytes.
+class PageBlocks final : public BlockSource {
+ public:
+  void* allocate(size_t bytes) override { return AllocatePages(bytes); }
+  void release(void* memory, size_t bytes) override { FreePages(memory, bytes); }
+  void* grow(void* memory, size_t bytes, size_t newBytes) override {
+    void* grown = AllocatePages(newBytes);
+    if (memory != nullptr) {
+      std::memcpy(grown, memory, std::min(bytes, newBytes));
+      FreePages(memory, bytes);
+    }
+    return grown;
+  }
+};
+
+BlockSource& SystemPages() {
+  static PageBlocks pages;
+  return pages;
+}
+
+}  // namespace
 
 size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
   const size_t size = shard.capacity;
@@ -17,11 +48,7 @@ size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
 void WindowTable::grow(Shard& shard, size_t firstSlots) {
   Shard old = std::move(shard);
   size_t bytes = (old.capacity == 0 ? firstSlots : old.capacity + old.capacity / 4) * sizeof(Slot);
-  // A big block is whole large pages: all of them are slots.
-  if (bytes >= kLargeBlockBytes) {
-    bytes = (bytes + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
-  }
-  shard.block = Block(bytes, *source);
+  shard.block = Block(bytes, SystemPages());
   shard.capacity = bytes / sizeof(Slot);
   shard.used = old.used;
   Slot* const slots = shard.slots();

@@ -12,9 +12,6 @@ namespace krov {
 
 class WindowTable {
  public:
-  // Big shards' slots come from `blocks`, which must outlive the table.
-  explicit WindowTable(BlockSource& blocks = HeapBlocks()) : source(&blocks) {}
-
   // Texts in the order of this are in the order of their slots, whatever
   // the table's size.
   static uint64_t slotOrder(uint64_t check) {
@@ -47,10 +44,7 @@ class WindowTable {
   static constexpr int kShardBits = 6;
   static constexpr size_t kShards = size_t{1} << kShardBits;
   static constexpr size_t kFirstShardSlots = 256;
-  // A shard's slots are a block of its own, whole large pages once big: the
-  // heap kept the blocks shards grew out of, a third of the table again
-  // (4x word mode, one process: 4.8 GB at its peak, 5.3 GB with vectors),
-  // and large pages make the look-ups faster.
+  // A shard's slots are a block of its own (window_table.cpp tells why).
   struct Shard {
     Block block;
     size_t capacity = 0;
@@ -71,7 +65,6 @@ class WindowTable {
 
   Shard shards[kShards];
   size_t count = 0;
-  BlockSource* source;
 };
 
 }  // namespace krov
