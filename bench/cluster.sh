@@ -32,6 +32,21 @@ scales=("$@")
 stats=$(mktemp)
 trap 'rm -f "$stats" "$stats".out "$stats".want' EXIT
 
+# timed NAME OUT COMMAND...: runs COMMAND over $tree, its report to OUT and
+# its statistics to $stats, and sets $s to its wall seconds; a run that ends
+# early is a row of its own, and fails.
+timed() {
+  local name=$1 out=$2 status=0
+  shift 2
+  rm -f "$stats"
+  s=$( { /usr/bin/time -f '%e' "$@" --process-statistics="$stats" "$tree" </dev/null \
+           >"$out"; } 2>&1 | tail -n 1) || status=$?
+  [ "$status" = 0 ] && [ -s "$stats" ] && return
+  printf '%-5s %-4s %-9s %9d %8s ended early (status %s)\n' "$scale" "$mode" "$name" "$lines" - \
+    "$status"
+  return 1
+}
+
 printf '%-5s %-4s %-9s %9s %8s %-31s %8s %8s %s\n' scale mode processes lines "time s" \
   "peak MB of each process" "max/one" "B/line" report
 for arg in "${scales[@]}"; do
@@ -50,14 +65,7 @@ for arg in "${scales[@]}"; do
     one_mb=""
     # krov itself, unless it would not fit (see the usage).
     if [[ ",$counts," == *",1,"* ]]; then
-      rm -f "$stats"
-      status=0
-      s=$( { /usr/bin/time -f '%e' "$krov" "${args[@]}" --process-statistics="$stats" "$tree" \
-               >"$stats.want"; } 2>&1 | tail -n 1) || status=$?
-      if [ "$status" != 0 ] || [ ! -s "$stats" ]; then
-        printf '%-5s %-4s %-9s %9d %8s ended early (status %s)\n' "$scale" "$mode" krov \
-          "$lines" - "$status"
-      else
+      if timed krov "$stats.want" "$krov" "${args[@]}"; then
         one_mb=$(awk 'NR == 2 { printf "%.0f", $3 / 1024 }' "$stats")
         printf '%-5s %-4s %-9s %9d %8.1f %-31s %8s %8s %s\n' "$scale" "$mode" krov "$lines" "$s" \
           "$one_mb" - - -
@@ -66,16 +74,7 @@ for arg in "${scales[@]}"; do
       "$krov" "${args[@]}" "$tree" >"$stats.want" 2>/dev/null || true
     fi
     for k in ${counts//,/ }; do
-      rm -f "$stats"
-      status=0
-      s=$( { /usr/bin/time -f '%e' "${mpirun[@]}" -np "$k" "$krov_mpi" "${args[@]}" \
-               --process-statistics="$stats" "$tree" </dev/null >"$stats.out"; } 2>&1 | tail -n 1) ||
-        status=$?
-      if [ "$status" != 0 ] || [ ! -s "$stats" ]; then
-        printf '%-5s %-4s %-9s %9d %8s ended early (status %s)\n' "$scale" "$mode" "mpi $k" \
-          "$lines" - "$status"
-        continue
-      fi
+      timed "mpi $k" "$stats.out" "${mpirun[@]}" -np "$k" "$krov_mpi" "${args[@]}" || continue
       peaks=$(awk 'NR > 1 { printf "%s%.0f", (NR > 2 ? " " : ""), $3 / 1024 }' "$stats")
       most=$(awk 'NR > 1 && $3 > m { m = $3 } END { printf "%.0f", m / 1024 }' "$stats")
       sent=$(awk 'NR > 1 { s += $2 } END { printf "%.0f", s }' "$stats")

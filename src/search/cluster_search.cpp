@@ -14,7 +14,6 @@
 
 #include "platform/file_system.h"
 #include "platform/threads.h"
-#include "search/cluster_shares.h"
 #include "search/finish_file.h"
 #include "search/windows_left_out.h"
 
@@ -169,7 +168,8 @@ ClusterSearch::ClusterSearch(Search& runSearch, Cluster& jobCluster)
       settings(runSearch.settings),
       spare(FilePipeline::kFilesAhead, FilePipeline::kSpareBytes, runSearch.blocks),
       places(runSearch.blocks, FingerprintIndex::Keeps::PlacesOnly),
-      rootKeepsUnits(settings.classWork && PairsWanted(settings)) {}
+      rootKeepsUnits(settings.classWork && PairsWanted(settings)),
+      shares(jobCluster.size()) {}
 
 template <class Work>
 void ClusterSearch::everywhere(Work work) {
@@ -278,7 +278,7 @@ void ClusterSearch::serve() {
 void ClusterSearch::searchRound(const std::vector<FileJob>& jobs,
                                 const std::vector<int64_t>& sizes) {
   Round round(jobs);
-  round.readers = Shares(cluster.size()).readers(jobs, sizes);
+  round.readers = shares.readers(jobs, sizes);
   round.sizes = sizes;
   round.read.resize(jobs.size());
   for (const FileJob& job : jobs) round.base = round.base || (job.toRead && job.group == kBaseGroup);
@@ -450,7 +450,6 @@ void ClusterSearch::numberFiles(Round& round) {
 
 void ClusterSearch::findBaseText(Round& round) {
   const int processes = cluster.size();
-  const Shares shares(processes);
   std::vector<std::vector<bool>> baseHits(round.indexed.size());
   for (size_t f = 0; f < round.indexed.size(); ++f) {
     baseHits[f].resize(round.indexed[f].windows);
@@ -470,8 +469,7 @@ void ClusterSearch::findBaseText(Round& round) {
           [](size_t) {});
     };
     eachWindow([&](size_t, size_t, uint32_t crc, uint64_t check) {
-      ByteWriter(out[shares.ownerOf(check)])
-          .put(WindowRecord{check, crc, 0});
+      ByteWriter(out[shares.ownerOf(check)]).put(WindowRecord{check, crc, 0});
     });
     std::vector<Bytes> in;
     cluster.exchange(out, in);
@@ -523,15 +521,13 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
         fileDone);
   };
   const auto noFileDone = [](size_t) {};
-  const Shares shares(processes);
-  const auto ownerOf = [&shares](uint64_t check) { return shares.ownerOf(check); };
 
   // Each window to the owner of its text, which stores the first of each
   // text and answers with it.
   std::vector<Bytes> out(static_cast<size_t>(processes));
   eachWindow(
       [&](size_t f, size_t w, uint32_t crc, uint64_t check) {
-        ByteWriter(out[ownerOf(check)])
+        ByteWriter(out[shares.ownerOf(check)])
             .put(WindowRecord{check, crc, static_cast<uint32_t>(round.indexed[f].first + w)});
       },
       noFileDone);
@@ -584,7 +580,7 @@ void ClusterSearch::lookUpStep(Round& round, uint64_t from, uint64_t to, Fragmen
   std::vector<size_t> next(static_cast<size_t>(processes), 0);
   std::vector<Bytes> asks(static_cast<size_t>(processes));
   const auto foundOf = [&](uint64_t check) {
-    const size_t owner = ownerOf(check);
+    const size_t owner = shares.ownerOf(check);
     return RecordAt<uint32_t>(back[owner], next[owner]++);
   };
   eachWindow(

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cluster.h"
+#include "search/cluster_shares.h"
 #include "search/file_pipeline.h"
 #include "search/fingerprint_index.h"
 #include "search/fragment_tracker.h"
@@ -89,6 +90,7 @@ class ClusterSearch final : public JobSink {
   // Class pairs read every file's units and window check values from the
   // search's index: the root keeps them there too (a class is small).
   const bool rootKeepsUnits;
+  const Shares shares;  // of the files read and the texts owned
   // Every process's files in the index, by their first unit over the run.
   std::vector<uint64_t> firstUnits;
   std::vector<uint16_t> holders;

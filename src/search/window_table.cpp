@@ -46,10 +46,12 @@ size_t WindowTable::slotFor(const Shard& shard, uint32_t crc, uint64_t check) {
 }
 
 void WindowTable::grow(Shard& shard, size_t firstSlots) {
-  Shard old = std::move(shard);
-  size_t bytes = (old.capacity == 0 ? firstSlots : old.capacity + old.capacity / 4) * sizeof(Slot);
-  shard.block = Block(bytes, SystemPages());
-  shard.capacity = bytes / sizeof(Slot);
+  const size_t capacity = shard.capacity == 0 ? firstSlots : shard.capacity + shard.capacity / 4;
+  // Taken before the shard is touched: without memory, it stays as it was.
+  Block grown(capacity * sizeof(Slot), SystemPages());
+  const Shard old = std::move(shard);
+  shard.block = std::move(grown);
+  shard.capacity = capacity;
   shard.used = old.used;
   Slot* const slots = shard.slots();
   const Slot* const oldSlots = old.slots();
