@@ -13,7 +13,10 @@ krov::MpiCluster* job = nullptr;
 // Whatever ends a process early ends the whole job with its status, never
 // leaving the others waiting. The root says why; the others, which stopped
 // at the same command-line error or would only repeat the root's word,
-// give it time to.
+// give it time to. The launcher reads the root's words through a pipe and
+// may end the job on the abort before it has read them all (seen with
+// MPICH, once in some forty runs): so the root closes its streams, which
+// tells the launcher they are complete, and gives it a moment first.
 void EndJob(int code) {
   if (code == krov::kExitOk) {
     // Help and the like: every process got there alike.
@@ -22,7 +25,12 @@ void EndJob(int code) {
     return;
   }
   krov::FlushOutput();
-  if (job->rank() != 0) krov::WaitSeconds(10);
+  if (job->rank() != 0) {
+    krov::WaitSeconds(10);
+  } else {
+    krov::SilenceStandardStreams();
+    krov::WaitSeconds(1);
+  }
   job->abort(code);
 }
 
